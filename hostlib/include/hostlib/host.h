@@ -1,0 +1,105 @@
+#pragma once
+// In-memory stand-in of the host component library: the item store, current
+// values, the error log, every host object kind, and a recorder of the calls
+// made on host objects.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/interfaces.h"
+
+namespace hostlib {
+
+using platform::IUnknown;
+using platform::Ref;
+using platform::Text;
+using platform::Variant;
+
+// Registers the library's classes with the platform's class table (once).
+void registerClasses();
+// Removes them again.
+void revokeClasses();
+
+// Writes one line per call made on a host object while it is on.
+//
+// Line format: `<object>.<Operation>(<arg>, <arg>)` and, where the operation
+// has a result, ` -> <result>`. Objects print as `<Class><name>` once they
+// are named by a reference (`Variable<device_status>`, `Command<read_message>`),
+// as `<Class>#<n>` otherwise, numbered per class in the order of their first
+// appearance in the recording (`Type#1`, `ItemRef#2`); the empty reference
+// prints as `Nothing`. The host's own singletons print as `Kernel`, `Model`,
+// `Items`, `ErrorLog`, `CommandList`, `RelationList`. Texts print quoted
+// with JSON escapes, Booleans as True/False, variants as Variant::describe
+// gives them (`Integer 1`, `Double 1e+21`, `Empty`). An object that the
+// component creates through the class table gives a line `new <object>`.
+class Recorder {
+public:
+    void start();  // clears the lines and the numbering, then records
+    void stop();
+    bool on() const { return on_; }
+    const std::vector<std::string>& lines() const { return lines_; }
+    void clear();
+
+    // Used by the host objects.
+    void line(std::string text);
+    std::string nameOf(const IUnknown* object, const char* cls, const std::string& itemName);
+    void forget(const IUnknown* object);
+
+private:
+    bool on_ = false;
+    std::vector<std::string> lines_;
+    std::map<const IUnknown*, std::string> names_;
+    std::map<std::string, int> counters_;
+};
+
+// One registered item, in the order the item collection received it.
+struct ItemInfo {
+    std::string name;
+    int32_t kind;
+    Ref<IUnknown> object;  // the item's own object (IHostVariable, IHostCommand, ...)
+};
+
+// The host: one component model with its item store, error log and current
+// values, and the lists it passes to the Init members. The newest living
+// Host is the current one; objects created through the class table belong to
+// it.
+class Host {
+public:
+    Host();
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    static Host* current();
+
+    Ref<host::IHostKernel> kernel();
+    Ref<host::IHostComponentModel> model();
+    Ref<host::IHostItemRefList> commandList();
+    Ref<host::IHostItemRefList> relationList();
+
+    // Current values by variable name; Empty until set.
+    void setValue(const std::string& name, const Variant& value);
+    Variant value(const std::string& name) const;
+    void clearValues();
+
+    // Texts the error log received, in order.
+    const std::vector<std::string>& errors() const;
+    void clearErrors();
+
+    // Registered items, in the order the item collection received them.
+    const std::vector<ItemInfo>& items() const;
+    // The object of the registered item with that name and kind, or nothing.
+    Ref<IUnknown> find(const std::string& name, int32_t kind) const;
+
+    Recorder& recorder();
+
+    struct State;
+    State& state() { return *state_; }
+
+private:
+    State* state_;
+    Host* previous_;
+};
+
+}  // namespace hostlib

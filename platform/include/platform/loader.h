@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+
+#include "platform/export.h"
+#include "platform/ref.h"
+#include "platform/resources.h"
+
+namespace platform {
+
+// A server file loaded into the host by path, reached through its exports.
+class PLATFORM_API LoadedServer {
+public:
+    // Loads the file; throws std::runtime_error with the loader's message
+    // when it cannot be loaded or lacks an export.
+    explicit LoadedServer(const std::string& path);
+    ~LoadedServer();
+    LoadedServer(const LoadedServer&) = delete;
+    LoadedServer& operator=(const LoadedServer&) = delete;
+
+    HResult getClassObject(const Guid& clsid, Ref<IClassFactory>& out) const;
+    // Creates an object of the class through interface I; empty on failure.
+    template <class I>
+    Ref<I> create(const Guid& clsid) const {
+        Ref<IClassFactory> f;
+        if (failed(getClassObject(clsid, f)) || !f) return {};
+        void* out = nullptr;
+        if (failed(f->CreateInstance(nullptr, I::iid, &out))) return {};
+        return Ref<I>::adopt(static_cast<I*>(out));
+    }
+    HResult registerServer() const;
+    HResult unregisterServer() const;
+    bool canUnloadNow() const;
+    // The server's resource table, or null when it has none.
+    const ResourceTable* resources() const;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    void* handle_ = nullptr;
+    HResult (*getClassObject_)(const Guid&, const Guid&, void**) = nullptr;
+    HResult (*register_)() = nullptr;
+    HResult (*unregister_)() = nullptr;
+    HResult (*canUnload_)() = nullptr;
+    const ResourceTable* (*resources_)() = nullptr;
+};
+
+}  // namespace platform
