@@ -4,6 +4,7 @@
 // made on host objects.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ void registerClasses();
 // Removes them again.
 void revokeClasses();
 
+// Number of host objects of this library alive now (for leak checks).
+long liveObjects();
+
 // Writes one line per call made on a host object while it is on.
 //
 // Line format: `<object>.<Operation>(<arg>, <arg>)` and, where the operation
@@ -33,13 +37,21 @@ void revokeClasses();
 // with JSON escapes, Booleans as True/False, variants as Variant::describe
 // gives them (`Integer 1`, `Double 1e+21`, `Empty`). An object that the
 // component creates through the class table gives a line `new <object>`.
+//
+// Details: an item object seen through its generic view prints as
+// `Item<name>`; a variable's class flags as `ClassFlags<name>`, a method's as
+// `MethodClassFlags<name>`, a command's transaction list as
+// `Transactions<name>`; a refresh relation as `Relation<name>`. Out arguments
+// print as the result (`ArrayElement#1.GetIndex() -> 617`). Integers print
+// plainly, floating-point numbers in their shortest form, the null text as
+// `Null`, objects not of this library as `Object#<n>`.
 class Recorder {
 public:
     void start();  // clears the lines and the numbering, then records
     void stop();
     bool on() const { return on_; }
     const std::vector<std::string>& lines() const { return lines_; }
-    void clear();
+    void clear();  // clears the lines only
 
     // Used by the host objects.
     void line(std::string text);
@@ -96,8 +108,12 @@ public:
 
     struct State;
     State& state() { return *state_; }
+    // The state, shared with the objects that belong to this host; it outlives
+    // the host while objects live, emptied of items and singletons.
+    const std::shared_ptr<State>& sharedState() const { return shared_; }
 
 private:
+    std::shared_ptr<State> shared_;
     State* state_;
     Host* previous_;
 };

@@ -16,6 +16,9 @@ PLATFORM_API void revokeClassObject(const Guid& clsid);
 PLATFORM_API HResult getClassObject(const Guid& clsid, Ref<IClassFactory>& out);
 PLATFORM_API HResult createInstance(const Guid& clsid, const Guid& iid, void** out);
 
+// Raises error 429 (cannot create object) for class clsid.
+[[noreturn]] PLATFORM_API void raiseCannotCreate(const Guid& clsid);
+
 // Creates an object of class clsid through interface I; raises error 429
 // (cannot create object) when no such class is registered or the object
 // lacks the interface.
@@ -26,8 +29,6 @@ Ref<I> create(const Guid& clsid) {
     if (failed(hr) || !out) raiseCannotCreate(clsid);
     return Ref<I>::adopt(static_cast<I*>(out));
 }
-
-[[noreturn]] PLATFORM_API void raiseCannotCreate(const Guid& clsid);
 
 // A class object that creates T with its default constructor. Hooks let a
 // server count the objects and locks it hands out.

@@ -26,15 +26,22 @@ private:
 
 // The runtime's own error numbers.
 namespace err {
+constexpr int32_t InvalidProcedureCall = 5;
 constexpr int32_t Overflow = 6;
 constexpr int32_t TypeMismatch = 13;
 constexpr int32_t ObjectNotSet = 91;
 constexpr int32_t InvalidUseOfNull = 94;
 constexpr int32_t CannotCreateObject = 429;
+constexpr int32_t KeyAlreadyUsed = 457;
 constexpr int32_t InvalidArgument = int32_t(0x80070057u);
 }  // namespace err
 
+// The runtime's standard description of one of its error numbers; empty for
+// a number it has none for.
+PLATFORM_API std::string standardDescription(int32_t number);
+
 // Raise the runtime's errors with their standard descriptions.
+[[noreturn]] PLATFORM_API void raiseRuntimeError(int32_t number, const std::string& source);
 [[noreturn]] PLATFORM_API void raiseOverflow(const std::string& source);
 [[noreturn]] PLATFORM_API void raiseTypeMismatch(const std::string& source);
 [[noreturn]] PLATFORM_API void raiseObjectNotSet(const std::string& source);

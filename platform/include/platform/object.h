@@ -27,7 +27,7 @@ public:
         if (iid == IUnknown::iid) {
             *out = static_cast<IUnknown*>(static_cast<First*>(this));
         } else {
-            ((iid == Interfaces::iid && !*out ? (*out = static_cast<Interfaces*>(this), true) : false), ...);
+            (void)((iid == Interfaces::iid && (*out = static_cast<Interfaces*>(this)) != nullptr) || ...);
             if (!*out) *out = static_cast<Derived*>(this)->queryExtra(iid);
         }
         if (!*out) return E_NOINTERFACE;

@@ -19,7 +19,10 @@ struct RegistryEntry {
 };
 
 PLATFORM_API std::string registryPath();
-// Adds or replaces the entry of entry.clsid.
+// Adds or replaces the entry of entry.clsid. Throws std::invalid_argument
+// when a field holds a tab or a line break, std::runtime_error when the file
+// cannot be written. The file is replaced in one step (temporary file and
+// rename); lines that are no entry are dropped when it is rewritten.
 PLATFORM_API void registryAdd(const RegistryEntry& entry);
 // Removes the entry of clsid; false when there was none.
 PLATFORM_API bool registryRemove(const Guid& clsid);
