@@ -1,0 +1,111 @@
+#pragma once
+// Conditions of variable procedures: reads of other variables, comparisons,
+// And / Or, the nested form, and the three validity forms.
+//
+// A Condition is data: building one reads nothing. Every read happens when
+// the condition is evaluated, in the order the operands are written, and each
+// read asks the host anew (new item reference, GetVariable, GetValue), also
+// when one condition reads the same variable twice.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "host/interfaces.h"
+
+namespace dd::form {
+
+using host::IHostKernel;
+using platform::Ref;
+using platform::Text;
+using platform::Tri;
+using platform::Variant;
+
+// A new item reference to name, of the given kind (new IHostItemRef, SetTarget).
+Ref<host::IHostItemRef> itemRef(const Text& name, int32_t kind);
+
+// The current value of a variable: a new reference (kind 0), Kernel.GetVariable, GetValue.
+Variant readValue(IHostKernel* Kernel, const Text& variable);
+
+// The current value of a text variable, read through its generic item
+// (reference, GetVariable, GetItem, GetVariable, GetValue) and converted to
+// text: Empty gives "".
+Text readText(IHostKernel* Kernel, const Text& variable);
+
+// One side of a comparison: a variable's current value, a constant, or a
+// current value times a floating-point constant.
+class Operand {
+public:
+    Operand(const char* variable);  // the variable's current value, read at each evaluation
+    Operand(int constant);          // a 16-bit integer (a 32-bit one beyond its range), as the runtime types literals
+    Operand(double constant);       // a 64-bit floating-point constant
+
+    // The current value of this variable times factor (Empty counts as 0, Null stays Null).
+    friend Operand operator*(Operand value, double factor);
+
+    Variant evaluate(IHostKernel* Kernel) const;
+
+private:
+    Text variable_;  // null for a constant
+    Variant constant_;
+    std::optional<double> factor_;
+};
+
+class Condition {
+public:
+    using Evaluate = std::function<Tri(IHostKernel*)>;
+    explicit Condition(Evaluate evaluate) : evaluate_(std::move(evaluate)) {}
+
+    // The runtime's three-valued result.
+    Tri evaluate(IHostKernel* Kernel) const { return evaluate_(Kernel); }
+    // As an If takes it: true only when the result is true (Null counts as false).
+    bool holds(IHostKernel* Kernel) const { return platform::holds(evaluate(Kernel)); }
+
+private:
+    Evaluate evaluate_;
+};
+
+// Comparisons with the runtime's rules (Empty compares as 0, Null makes the
+// result Null, values that cannot be compared raise error 13). The left
+// operand is evaluated first.
+Condition eq(Operand a, Operand b);
+Condition ne(Operand a, Operand b);
+Condition ge(Operand a, Operand b);
+Condition le(Operand a, Operand b);
+Condition gt(Operand a, Operand b);
+Condition lt(Operand a, Operand b);
+
+// And / Or of every operand, each evaluated in the order written, whatever
+// the earlier ones gave (no short cut).
+Condition And(std::initializer_list<Condition> operands);
+Condition Or(std::initializer_list<Condition> operands);
+
+// The nested form: if a holds, the value of b, else false; b is evaluated
+// only when a holds.
+Condition IfThen(Condition a, Condition b);
+
+// The validity of a variable, one of three forms. Defined once per variable
+// and used by both its procedures.
+class Validity {
+public:
+    enum class Form { None, Always, Conditional };
+
+    // No validity attribute: nothing is set.
+    static Validity none() { return Validity(Form::None, std::nullopt); }
+    // Always valid: SetValidity(true).
+    static Validity always() { return Validity(Form::Always, std::nullopt); }
+    // SetValidity(true), then the condition, then SetValidity(result).
+    static Validity when(Condition condition) { return Validity(Form::Conditional, std::move(condition)); }
+
+    Form form() const { return form_; }
+    const std::optional<Condition>& condition() const { return condition_; }
+
+private:
+    Validity(Form form, std::optional<Condition> condition) : form_(form), condition_(std::move(condition)) {}
+    Form form_;
+    std::optional<Condition> condition_;
+};
+
+}  // namespace dd::form
