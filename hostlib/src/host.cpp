@@ -1,5 +1,6 @@
 #include "hostlib/host.h"
 
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -140,10 +141,17 @@ static Ref<IHostItem> itemOfEntry(const Node& n, const List* list, Match match) 
 
 Ref<IHostItem> Kernel::GetArrayElement(IHostArray* array, const Variant& index) {
     if (!array) platform::raiseObjectNotSet("Kernel.GetArrayElement");
-    const int32_t wanted = index.toLong();
+    // An index that names no whole number in range (Null, a text that is no
+    // number, a value out of range) finds no element, as any other index the
+    // array does not hold.
+    std::optional<int32_t> wanted;
+    try {
+        wanted = index.toLong();
+    } catch (const platform::AutomationError&) {
+    }
     auto* a = implOf<Array>(array);
-    auto* list = a && a->elements ? implOf<ArrayElementList>(a->elements->get()) : nullptr;
-    auto found = itemOfEntry<ArrayElement>(*this, list, [&](const ArrayElement& e) { return e.index == wanted; });
+    auto* list = a && a->elements && wanted ? implOf<ArrayElementList>(a->elements->get()) : nullptr;
+    auto found = itemOfEntry<ArrayElement>(*this, list, [&](const ArrayElement& e) { return e.index == *wanted; });
     return traced("GetArrayElement", found, array, index);
 }
 

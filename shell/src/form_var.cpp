@@ -239,8 +239,10 @@ TypeHandle Var::type(const Index& t) {
     currentType()->SetIndexedArray(indexed.get());
     auto indices = create<host::IHostIndexList>(clsid::HostIndexList);
     currentType()->SetValidIndices(indices.get());
-    auto elements = need(need(currentType()->GetIndexedArray(), TypeLibraryName)->GetElements(), TypeLibraryName);
-    int32_t count = elements->Count();
+    // An array that holds no element list yet (its own attributes not yet
+    // computed) offers no valid index.
+    auto elements = need(currentType()->GetIndexedArray(), TypeLibraryName)->GetElements();
+    int32_t count = elements ? elements->Count() : 0;
     for (int32_t position = 1; position <= count; ++position) {
         int16_t index = 0;
         need(elements->Item(position), TypeLibraryName)->GetIndex(index);

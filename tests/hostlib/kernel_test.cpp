@@ -40,6 +40,8 @@ TEST_F(HostKernel, ArrayElementByIndexNotPosition) {
         {Variant(int32_t(617)), "MEASVARMASSFLOW"}, {Variant(617.0), "MEASVARMASSFLOW"},
         {Variant("2"), "MEASVARDENSITY"},       {Variant(int16_t(3)), ""},
         {Variant(), ""},
+        // An index the host cannot use finds nothing rather than failing.
+        {Variant::null(), ""}, {Variant("abc"), ""}, {Variant(1e12), ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(nameOf(host.kernel()->GetArrayElement(array->GetItem()->GetArray().get(), c.index)), c.expected)
@@ -51,15 +53,6 @@ TEST_F(HostKernel, ArrayElementUsesTheCurrentElementList) {
     EXPECT_FALSE(host.kernel()->GetArrayElement(array.get(), Variant(int16_t(1))));
     addElement(1, "MEASVARDENSITY");
     EXPECT_EQ(nameOf(host.kernel()->GetArrayElement(array.get(), Variant(int16_t(1)))), "MEASVARDENSITY");
-}
-
-TEST_F(HostKernel, ArrayElementIndexThatIsNoNumberRaisesTypeMismatch) {
-    try {
-        host.kernel()->GetArrayElement(array.get(), Variant("x"));
-        FAIL();
-    } catch (const platform::AutomationError& e) {
-        EXPECT_EQ(e.number(), platform::err::TypeMismatch);
-    }
 }
 
 TEST_F(HostKernel, CollectionMemberByExactName) {

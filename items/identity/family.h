@@ -1,0 +1,27 @@
+#pragma once
+// Named procedures of the members of a variable family: each member's
+// VarAttrs_ and VarValidity_ forward to the family's one definition with the
+// member's own arguments.
+#include "shell/form.h"
+#include "shell/procedures.h"
+
+namespace dd::family {
+
+// The validity procedure of a variable without validity attribute: Obj as it came.
+template <class... Args>
+Ref<IHostVariable> noValidity(form::Var v, const Args&...) {
+    return v.done();
+}
+
+}  // namespace dd::family
+
+// VarAttrs_name returns attrs(Var, args...), VarValidity_name validity(Var, args...).
+#define DD_FAMILY_VARIABLE(name, attrs, validity, ...)                                                              \
+    Ref<IHostVariable> VarAttrs_##name(IHostKernel* Kernel, IHostComponentModel* ComponentModel,                   \
+                                       Ref<IHostVariable>& Obj) {                                                  \
+        return attrs(::dd::form::Var(Kernel, ComponentModel, Obj), __VA_ARGS__);                                  \
+    }                                                                                                              \
+    Ref<IHostVariable> VarValidity_##name(IHostKernel* Kernel, IHostComponentModel* ComponentModel,                \
+                                          Ref<IHostVariable>& Obj) {                                               \
+        return validity(::dd::form::Var(Kernel, ComponentModel, Obj), __VA_ARGS__);                               \
+    }

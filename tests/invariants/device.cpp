@@ -1,0 +1,68 @@
+#include "device.h"
+
+#include <exception>
+
+#include "hostlib/dump.h"
+#include "platform/error.h"
+#include "shell/public_classes.h"
+
+namespace invariants {
+
+using platform::Text;
+
+Device::Device(const ValueSet& values) : model_(platform::make<dd::DDDataModel>()) {
+    ddsupport::initAll(*model_, host.model().get(), host.commandList().get(), host.relationList().get());
+    for (const auto& [name, value] : values.values) host.setValue(name, value);
+    open();
+}
+
+Ref<IUnknown> Device::object(const CatalogueItem& item) const { return host.find(std::string(item.name), item.kind); }
+
+void Device::open() {
+    for (int32_t kind : {host::ItemKind::Variable, host::ItemKind::Collection, host::ItemKind::Array})
+        for (const CatalogueItem& item : ddsupport::catalogueItems()) {
+            if (item.kind != kind) continue;
+            Ref<IUnknown> obj = object(item);
+            try {
+                ddsupport::ask(*model_, ddsupport::attrsRequestOf(kind), host.kernel().get(), host.model().get(),
+                               Text(item.name), obj);
+            } catch (const platform::AutomationError&) {
+            }
+        }
+    host.clearErrors();
+}
+
+template <class Call>
+Answer Device::answer(const Ref<IUnknown>& obj, Call call) {
+    Answer a;
+    a.objAfter = obj;
+    host.clearErrors();
+    host.recorder().start();
+    try {
+        a.result = call(a.objAfter);
+    } catch (const platform::AutomationError& e) {
+        a.error = e.number();
+    } catch (const std::exception& e) {
+        a.failure = e.what();
+    }
+    host.recorder().stop();
+    a.calls = host.recorder().lines();
+    a.log = host.errors();
+    a.state = hostlib::dump(obj.get());
+    return a;
+}
+
+Answer Device::ask(Request request, std::string_view name, const Ref<IUnknown>& obj) {
+    return answer(obj, [&](Ref<IUnknown>& o) {
+        return ddsupport::ask(*model_, request, host.kernel().get(), host.model().get(), Text(name), o);
+    });
+}
+
+Answer Device::executeBody(std::string_view name, const Ref<IUnknown>& obj, VBool inAbort) {
+    return answer(obj, [&](Ref<IUnknown>& o) {
+        model_->ExecuteMethodBody(host.kernel().get(), host.model().get(), Text(name), o, inAbort);
+        return ddsupport::Result{o, {}};
+    });
+}
+
+}  // namespace invariants

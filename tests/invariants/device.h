@@ -1,0 +1,63 @@
+#pragma once
+// A host with every item of the catalogue registered through DDDataModel,
+// holding the current values of one value set and opened as a frame opens a
+// device; requests sent to it, with all that they answered.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/component.h"
+#include "hostlib/host.h"
+#include "support/requests.h"
+#include "values.h"
+
+namespace invariants {
+
+using ddsupport::CatalogueItem;
+using ddsupport::Request;
+using platform::IUnknown;
+using platform::Ref;
+using platform::VBool;
+using Lines = std::vector<std::string>;
+
+// What one request answered.
+struct Answer {
+    int32_t error = 0;          // automation error number; 0 for none
+    std::string failure;        // what any other exception said
+    ddsupport::Result result;   // the member's result, when it returned
+    Ref<IUnknown> objAfter;     // Obj as the member left it
+    Lines calls;                // the host calls it made
+    Lines log;                  // the texts the error log received
+    nlohmann::json state;       // the given object's state afterwards
+};
+
+class Device {
+public:
+    explicit Device(const ValueSet& values);
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // The registered object of an item.
+    Ref<IUnknown> object(const CatalogueItem& item) const;
+
+    Answer ask(Request request, std::string_view name, const Ref<IUnknown>& obj);
+    Answer executeBody(std::string_view name, const Ref<IUnknown>& obj, VBool inAbort);
+
+    hostlib::Host host;
+
+private:
+    // Computes what a frame computes on opening a device: every variable, then
+    // the collections and arrays, so that copied descriptions and resolved
+    // elements are in place. Errors are the later requests' concern.
+    void open();
+
+    template <class Call>
+    Answer answer(const Ref<IUnknown>& obj, Call call);
+
+    Ref<host::IDDDataModel> model_;
+};
+
+}  // namespace invariants

@@ -1,0 +1,25 @@
+#pragma once
+// The fixed sets of current values the invariants run under.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/variant.h"
+
+namespace invariants {
+
+using Values = std::vector<std::pair<std::string, platform::Variant>>;
+
+struct ValueSet {
+    std::string name;
+    // Edge values may be answered with the runtime's automation errors; the
+    // other sets must be answered without one.
+    bool edge;
+    Values values;
+};
+
+// All empty, typical device values (tests/data/typical_values.json), every
+// variable at one edge value, and the edge values mixed over the variables.
+std::vector<ValueSet> valueSets();
+
+}  // namespace invariants
