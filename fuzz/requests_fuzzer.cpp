@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,16 +120,20 @@ const CatalogueItem& pickItem(FuzzedDataProvider& in) {
 
 // ---- one input ----
 
+// A host with every item registered, and the steps of one input run on it.
 class Session {
 public:
-    explicit Session(FuzzedDataProvider& in) : in_(in) {
+    Session() {
         ddsupport::initAll(*model_, host_.model().get(), host_.commandList().get(), host_.relationList().get());
     }
 
-    void run() {
-        for (int step = 0; step < 64 && in_.remaining_bytes() > 0; ++step) {
+    void run(FuzzedDataProvider& in) {
+        in_ = &in;
+        host_.clearValues();
+        host_.clearErrors();
+        for (int step = 0; step < 64 && in.remaining_bytes() > 0; ++step) {
             try {
-                switch (in_.ConsumeIntegralInRange(0, 4)) {
+                switch (in.ConsumeIntegralInRange(0, 4)) {
                     case 0:
                     case 1: setValue(); break;
                     case 2:
@@ -144,14 +149,14 @@ public:
 private:
     void setValue() {
         const auto& variables = dd::catalogue::variables;
-        std::string_view name = variables[in_.ConsumeIntegralInRange<size_t>(0, std::size(variables) - 1)];
+        std::string_view name = variables[in_->ConsumeIntegralInRange<size_t>(0, std::size(variables) - 1)];
         host_.setValue(std::string(name), makeValue(in_));
     }
 
     // The object a request goes with: the item's own, a fresh one of the
     // request's kind, the item's own whatever its kind, or none.
     Ref<IUnknown> makeObject(const CatalogueItem& item, int32_t requestKind) {
-        switch (in_.ConsumeIntegralInRange(0, 3)) {
+        switch (in_->ConsumeIntegralInRange(0, 3)) {
             case 0:
                 if (requestKind == ddsupport::NoKind) return platform::create<IUnknown>(host::clsid::HostItemRef);
                 return platform::create<IUnknown>(ddsupport::hostClassOf(requestKind));
@@ -162,7 +167,7 @@ private:
     }
 
     void request() {
-        const auto& r = ddsupport::requests[in_.ConsumeIntegralInRange<size_t>(0, std::size(ddsupport::requests) - 1)];
+        const auto& r = ddsupport::requests[in_->ConsumeIntegralInRange<size_t>(0, std::size(ddsupport::requests) - 1)];
         const CatalogueItem& item = pickItem(in_);
         const Text name(makeName(in_, item.name));
         const Ref<IUnknown> given = makeObject(item, r.itemKind);
@@ -177,11 +182,11 @@ private:
         const CatalogueItem& item = pickItem(in_);
         const Text name(makeName(in_, item.name));
         Ref<IUnknown> obj = makeObject(item, host::ItemKind::Method);
-        VBool inAbort = in_.ConsumeBool() ? platform::VTrue : in_.ConsumeIntegral<VBool>();
+        VBool inAbort = in_->ConsumeBool() ? platform::VTrue : in_->ConsumeIntegral<VBool>();
         model_->ExecuteMethodBody(host_.kernel().get(), host_.model().get(), name, obj, inAbort);
     }
 
-    FuzzedDataProvider& in_;
+    FuzzedDataProvider* in_ = nullptr;
     hostlib::Host host_;
     Ref<host::IDDDataModel> model_ = platform::make<dd::DDDataModel>();
 };
@@ -193,8 +198,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// One registered host serves many inputs, since registering anew for each
+// would cost more than its requests; each input starts with no values. The
+// host is replaced every 256 inputs, so that what the item objects gather (a
+// command appends its transactions) stays small. An input run alone (a crash
+// reproduced) gets a new host.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static std::unique_ptr<Session> session;
+    static unsigned inputs = 0;
+    if (inputs++ % 256 == 0) {
+        session.reset();
+        session = std::make_unique<Session>();
+    }
     FuzzedDataProvider in(data, size);
-    Session(in).run();
+    session->run(in);
     return 0;
 }

@@ -34,8 +34,8 @@ const Validity withReferenceTemperature = Validity::when(functionBetween(1, 8));
 const Validity oneFluid = Validity::when(functionBetween(3, 8));
 const Validity flexible = Validity::when(And({densityOption(), eq(Function, Flexible)}));
 // The flexible function in one of its three-dimensional modes.
-const Validity flexibleThreeD = Validity::when(And({densityOption(), eq(Function, Flexible),
-                                                    Or({eq(FlexibleMode, 0), eq(FlexibleMode, 1), eq(FlexibleMode, 4)})}));
+const Validity flexibleThreeD = Validity::when(And(
+    {densityOption(), eq(Function, Flexible), Or({eq(FlexibleMode, 0), eq(FlexibleMode, 1), eq(FlexibleMode, 4)})}));
 
 // A reference density, in the density unit.
 Value referenceDensity(const Validity& validity, const char* label) {
@@ -91,7 +91,8 @@ const Choice flexibleMode{
 
 DD_PARAMETER(DENSITYPARADENSFUNCTIONASSIGN, functionAssignment)
 DD_PARAMETER(DENSITYPARACARRIERREFDENS,
-             referenceDensity(twoFluids, "|en|CARRIER REF.DENS|de|REF DICHTE TR.|fr|CARRIER REF.DENS|it|DENS.RIFER.CARR."))
+             referenceDensity(twoFluids,
+                              "|en|CARRIER REF.DENS|de|REF DICHTE TR.|fr|CARRIER REF.DENS|it|DENS.RIFER.CARR."))
 DD_PARAMETER(DENSITYPARACAREXPCOEFLIN,
              coefficient(twoFluids, "|en|CAR.EXP.COEF.LIN|de|AUSD KOEF LIN TR|fr|CAR.EXP.COEF.LIN|it|COEF.ESP.LIN.CAR",
                          "|en|e-3"))
@@ -99,17 +100,16 @@ DD_PARAMETER(DENSITYPARACAREXPCOEFSQR,
              coefficient(twoFluids, "|en|CAR.EXP.COEF.SQR|de|AUSD KOEF QUAD T|fr|CAR.EXP.COEF.SQR|it|COEF.ESP.QUAD.CA",
                          "|en|e-6"))
 DD_PARAMETER(DENSITYPARATARGETREFDENS,
-             referenceDensity(twoFluids, "|en|TARGET REF. DENS|de|REF DICHTE ZIEL|fr|TARGET REF. DENS|it|DENS.RIF.TARGET"))
+             referenceDensity(twoFluids,
+                              "|en|TARGET REF. DENS|de|REF DICHTE ZIEL|fr|TARGET REF. DENS|it|DENS.RIF.TARGET"))
 DD_PARAMETER(DENSITYPARATAREXPCOEFLIN,
              coefficient(twoFluids, "|en|TAR.EXP.COEF.LIN|de|AUSD KOEF LIN Z|fr|TAR.EXP.COEF.LIN|it|COEF.LIN.ESP.TAR",
                          "|en|e-3"))
 DD_PARAMETER(DENSITYPARATAREXPCOEFSQR,
              coefficient(twoFluids, "|en|TAR.EXP.COEF.SQR|de|AUSD KOEF QUAD Z|fr|TAR.EXP.COEF.SQR|it|COEF.QUA.ESP.TAR",
                          "|en|e-6"))
-DD_PARAMETER(DENSITYPARAEXPCOEFLIN,
-             coefficient(oneFluid, text::ExpansionLinear, "|en|e-3"))
-DD_PARAMETER(DENSITYPARAEXPCOEFSQR,
-             coefficient(oneFluid, text::ExpansionSquare, "|en|e-6"))
+DD_PARAMETER(DENSITYPARAEXPCOEFLIN, coefficient(oneFluid, text::ExpansionLinear, "|en|e-3"))
+DD_PARAMETER(DENSITYPARAEXPCOEFSQR, coefficient(oneFluid, text::ExpansionSquare, "|en|e-6"))
 DD_PARAMETER(DENSITYPARAREFTEMP, referenceTemperature)
 DD_PARAMETER(DENSITYPARAFLEXDENSMODE, flexibleMode)
 DD_PARAMETER(DENSITYPARAFLEXDENSA0, flexibleA(0))

@@ -5,8 +5,8 @@
 // handling; then a value its unit, its post-edit action and a new FLOAT type,
 // a choice its post-edit action and the enumeration on the type it holds.
 //
-//   const Choice PROCPARAEPD{.validity = Validity::always(), .label = "..", .entries = {..}};
-//   DD_PARAMETER(PROCPARAEPD, PROCPARAEPD)   // VarAttrs_PROCPARAEPD and VarValidity_PROCPARAEPD
+//   const Choice emptyPipeDetection{.validity = Validity::always(), .label = "..", .entries = {..}};
+//   DD_PARAMETER(PROCPARAEPD, emptyPipeDetection)   // VarAttrs_PROCPARAEPD and VarValidity_PROCPARAEPD
 #include <cstdint>
 #include <variant>
 
@@ -66,8 +66,10 @@ inline constexpr const char* Fix = "|en|FIX|de|FIX|fr|FIX|it|FISSA";
 inline constexpr const char* PressureMode = "|en|PRESSURE MODE|de|DRUCKMODUS|fr|PRESSURE MODE|it|MODAL. PRESSIONE";
 inline constexpr const char* Pressure = "|en|PRESSURE|de|DRUCK|fr|PRESSURE|it|PRESSIONE";
 inline constexpr const char* ZeroPoint = "|en|ZEROPOINT|de|NULLPUNKT|fr|ZERO|it|PUNTO DI ZERO";
-inline constexpr const char* ExpansionLinear = "|en|EXP.COEF.LIN.|de|AUSD.KOEFF. LIN.|fr|EXP.COEF.LIN.|it|COEFF.ESPAN.LIN.";
-inline constexpr const char* ExpansionSquare = "|en|EXP.COEF.SQR.|de|AUSD.KOEFF.QUADR|fr|EXP.COEF.SQR.|it|COEFF.ESP.QUADR.";
+inline constexpr const char* ExpansionLinear =
+    "|en|EXP.COEF.LIN.|de|AUSD.KOEFF. LIN.|fr|EXP.COEF.LIN.|it|COEFF.ESPAN.LIN.";
+inline constexpr const char* ExpansionSquare =
+    "|en|EXP.COEF.SQR.|de|AUSD.KOEFF.QUADR|fr|EXP.COEF.SQR.|it|COEFF.ESP.QUADR.";
 }  // namespace text
 
 // Ranges of a value with its own format: any number (-1e21 .. 1e21), or from 0

@@ -20,8 +20,8 @@ const Validity service = Validity::when(gates::serviceAccess());
 // Service access, then the gas mode.
 const Validity gasMode2 = Validity::when(And({gates::serviceAccess(), eq(GasMode, GasMode2)}));
 const Validity ethylene = Validity::when(And({gates::serviceAccess(), eq(GasMode, Ethylene)}));
-const Validity ethyleneAtFixedPressure = Validity::when(
-    And({gates::serviceAccess(), eq(GasMode, Ethylene), eq("SERVICECORIOLISPRESSUREMODE", 1)}));
+const Validity ethyleneAtFixedPressure =
+    Validity::when(And({gates::serviceAccess(), eq(GasMode, Ethylene), eq("SERVICECORIOLISPRESSUREMODE", 1)}));
 
 // A live value of the measuring system: read only, a dynamic value.
 Value liveValue(const char* label, Unit unit, Float type) {
@@ -35,7 +35,10 @@ Value liveValue(const char* label, Unit unit, Float type) {
 
 // A setting of the amplitude control, in percent, from min up.
 Value percentSetting(const char* label, int16_t min) {
-    return {.validity = service, .label = label, .unit = "|en|%", .type = {.format = "4.0f", .min = I16(min), .max = F64(1e21)}};
+    return {.validity = service,
+            .label = label,
+            .unit = "|en|%",
+            .type = {.format = "4.0f", .min = I16(min), .max = F64(1e21)}};
 }
 
 // A coefficient of the sonic velocity of gas mode 2.

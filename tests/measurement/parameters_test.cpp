@@ -56,36 +56,38 @@ const Names densityTwoFluids = {"DENSITYPARACARRIERREFDENS", "DENSITYPARACAREXPC
                                 "DENSITYPARATARGETREFDENS",  "DENSITYPARATAREXPCOEFLIN", "DENSITYPARATAREXPCOEFSQR"};
 const Names densityFlexibleA = numbered("DENSITYPARAFLEXDENSA", 0, 4) | Names{"DENSITYPARAFLEXDENSMODE"};
 const Names densityFlexibleB = numbered("DENSITYPARAFLEXDENSB", 1, 3);
-const Names densityAll = densityTwoFluids | densityFlexibleA | densityFlexibleB |
-                         Names{"DENSITYPARADENSFUNCTIONASSIGN", "DENSITYPARAEXPCOEFLIN", "DENSITYPARAEXPCOEFSQR",
-                               "DENSITYPARAREFTEMP"};
+const Names densityAll =
+    densityTwoFluids | densityFlexibleA | densityFlexibleB |
+    Names{"DENSITYPARADENSFUNCTIONASSIGN", "DENSITYPARAEXPCOEFLIN", "DENSITYPARAEXPCOEFSQR", "DENSITYPARAREFTEMP"};
 
 const Names sensorOriginals = numbered("SENSCORIOLISPARAC", 0, 5, "ORIG");
 const Names sensorNominal = {"SENSCORIOLISPARANOMINALDIAMETERMM", "SENSCORIOLISPARANOMINALDIAMETERINCH"};
-const Names sensorAll = sensorOriginals | sensorNominal | numbered("SENSCORIOLISPARAC", 0, 5) |
-                        Names{"SENSCORIOLISPARACALFACTOR", "SENSCORIOLISPARAZEROPOINT", "SENSCORIOLISPARAKM",
-                              "SENSCORIOLISPARAKM2", "SENSCORIOLISPARAKT", "SENSCORIOLISPARAKD1", "SENSCORIOLISPARAKD2",
-                              "SENSCORIOLISPARAMINTEMPMEAS", "SENSCORIOLISPARAMAXTEMPMEAS",
-                              "SENSCORIOLISPARAMINTEMPCARR", "SENSCORIOLISPARAMAXTEMPCARR"};
+const Names sensorAll =
+    sensorOriginals | sensorNominal | numbered("SENSCORIOLISPARAC", 0, 5) |
+    Names{"SENSCORIOLISPARACALFACTOR",   "SENSCORIOLISPARAZEROPOINT",   "SENSCORIOLISPARAKM",
+          "SENSCORIOLISPARAKM2",         "SENSCORIOLISPARAKT",          "SENSCORIOLISPARAKD1",
+          "SENSCORIOLISPARAKD2",         "SENSCORIOLISPARAMINTEMPMEAS", "SENSCORIOLISPARAMAXTEMPMEAS",
+          "SENSCORIOLISPARAMINTEMPCARR", "SENSCORIOLISPARAMAXTEMPCARR"};
 
-const Names serviceBase = {"SERVICECORIOLISOSCFREQUENCY",   "SERVICECORIOLISEXCITERCURRENT",
+const Names serviceBase = {"SERVICECORIOLISOSCFREQUENCY",    "SERVICECORIOLISEXCITERCURRENT",
                            "SERVICECORIOLISCARRTUBEDAMPING", "SERVICECORIOLISMONITORINGMODE",
                            "SERVICECORIOLISOSCAMPLITUDE",    "SERVICECORIOLISOGAINAMPLIFIER",
                            "SERVICECORIOLISGASMODE"};
 const Names serviceGasMode2 = {"SERVICECORIOLISGASTYPE", "SERVICECORIOLISPARAK3", "SERVICECORIOLISPARAK2"};
-const Names serviceAll = serviceBase | serviceGasMode2 |
-                         Names{"SERVICECORIOLISPRESSUREMODE", "SERVICECORIOLISPROCPARAPRESSURE"};
+const Names serviceAll =
+    serviceBase | serviceGasMode2 | Names{"SERVICECORIOLISPRESSUREMODE", "SERVICECORIOLISPROCPARAPRESSURE"};
 
 const Names processAll = processLowFlow | processEmptyPipe | processAdjustment |
                          Names{"PROCPARAREFERENCEMODE", "PROCPARAFIXREFDENSITY", "PROCPARAEXPCOEFLIN",
-                               "PROCPARAEXPCOEFSQR", "PROCPARAREFERENCETEMP", "PROCPARAZEROPOINTADJ",
-                               "PROCPARAZEROPOINT", "PROCPARAPRESSUREMODE", "PROCPARAPRESSURE"};
+                               "PROCPARAEXPCOEFSQR",    "PROCPARAREFERENCETEMP", "PROCPARAZEROPOINTADJ",
+                               "PROCPARAZEROPOINT",     "PROCPARAPRESSUREMODE",  "PROCPARAPRESSURE"};
 
 std::vector<Family> families() {
     std::vector<Family> f;
 
     Family lowFlow{"low-flow cut-off", processLowFlow, {}};
-    for (int assignment : {1, 3, 7}) lowFlow.cases.push_back({{{"PROCPARAASSIGNLOWFLOW", code(assignment)}}, processLowFlow});
+    for (int assignment : {1, 3, 7})
+        lowFlow.cases.push_back({{{"PROCPARAASSIGNLOWFLOW", code(assignment)}}, processLowFlow});
     lowFlow.cases.push_back({{{"PROCPARAASSIGNLOWFLOW", code(0)}}, {"PROCPARAASSIGNLOWFLOW"}});
     lowFlow.cases.push_back({{}, {"PROCPARAASSIGNLOWFLOW"}});  // Empty compares as 0
     f.push_back(lowFlow);
@@ -120,12 +122,14 @@ std::vector<Family> families() {
                         {"PROCPARADENSITYSETVAL2", setValue}};
     };
     const Names always = {"PROCPARADENSITYADJMODE", "PROCPARARESTOREORIG"};
-    f.push_back({"density adjustment",
-                 processAdjustment,
-                 {{adjustment(0, 1.0), always | Names{"PROCPARAMEASUREFLUID"}},
-                  {adjustment(1, 1.0), always | Names{"PROCPARADENSITYSETVAL", "PROCPARAMEASUREFLUID", "PROCPARADENSITYADJ"}},
-                  {adjustment(2, 1.0), processAdjustment},
-                  {adjustment(2, 1.5), always | Names{"PROCPARADENSITYSETVAL", "PROCPARADENSITYSETVAL2", "PROCPARADENSITYADJ"}}}});
+    f.push_back(
+        {"density adjustment",
+         processAdjustment,
+         {{adjustment(0, 1.0), always | Names{"PROCPARAMEASUREFLUID"}},
+          {adjustment(1, 1.0), always | Names{"PROCPARADENSITYSETVAL", "PROCPARAMEASUREFLUID", "PROCPARADENSITYADJ"}},
+          {adjustment(2, 1.0), processAdjustment},
+          {adjustment(2, 1.5),
+           always | Names{"PROCPARADENSITYSETVAL", "PROCPARADENSITYSETVAL2", "PROCPARADENSITYADJ"}}}});
 
     auto density = [](int option, int function, int mode) {
         return Settings{{"VERSIONINFOPCARDDENSFCT", code(option)},
@@ -135,12 +139,16 @@ std::vector<Family> families() {
     const Names assignment = {"DENSITYPARADENSFUNCTIONASSIGN"};
     const Names oneFluid = {"DENSITYPARAREFTEMP", "DENSITYPARAEXPCOEFLIN", "DENSITYPARAEXPCOEFSQR"};
     Family densityFunctions{"density functions", densityAll, {}};
-    for (auto [option, function] : std::vector<std::pair<int, int>>{{0, 1}, {0, 9}, {2, 1}}) densityFunctions.cases.push_back({density(option, function, 0), {}});
+    for (auto [option, function] : std::vector<std::pair<int, int>>{{0, 1}, {0, 9}, {2, 1}})
+        densityFunctions.cases.push_back({density(option, function, 0), {}});
     for (int function : {0, 10, -1}) densityFunctions.cases.push_back({density(1, function, 0), assignment});
     for (int function : {1, 2})
-        densityFunctions.cases.push_back({density(1, function, 0), assignment | densityTwoFluids | Names{"DENSITYPARAREFTEMP"}});
-    for (int function = 3; function <= 8; ++function) densityFunctions.cases.push_back({density(1, function, 0), assignment | oneFluid});
-    for (int mode : {0, 1, 4}) densityFunctions.cases.push_back({density(1, 9, mode), assignment | densityFlexibleA | densityFlexibleB});
+        densityFunctions.cases.push_back(
+            {density(1, function, 0), assignment | densityTwoFluids | Names{"DENSITYPARAREFTEMP"}});
+    for (int function = 3; function <= 8; ++function)
+        densityFunctions.cases.push_back({density(1, function, 0), assignment | oneFluid});
+    for (int mode : {0, 1, 4})
+        densityFunctions.cases.push_back({density(1, 9, mode), assignment | densityFlexibleA | densityFlexibleB});
     for (int mode : {2, 3, 5}) densityFunctions.cases.push_back({density(1, 9, mode), assignment | densityFlexibleA});
     f.push_back(densityFunctions);
 
@@ -164,15 +172,16 @@ std::vector<Family> families() {
                         {"SERVICECORIOLISGASMODE", code(gasMode)},
                         {"SERVICECORIOLISPRESSUREMODE", code(pressureMode)}};
     };
-    f.push_back({"service parameters",
-                 serviceAll,
-                 {{service(3, 3, 1), {}},
-                  {service(1, 2, 1), {}},
-                  {service(2, 0, 1), serviceBase},
-                  {service(2, 1, 1), serviceBase},
-                  {service(2, 2, 1), serviceBase | serviceGasMode2},
-                  {service(2, 3, 0), serviceBase | Names{"SERVICECORIOLISPRESSUREMODE"}},
-                  {service(2, 3, 1), serviceBase | Names{"SERVICECORIOLISPRESSUREMODE", "SERVICECORIOLISPROCPARAPRESSURE"}}}});
+    f.push_back(
+        {"service parameters",
+         serviceAll,
+         {{service(3, 3, 1), {}},
+          {service(1, 2, 1), {}},
+          {service(2, 0, 1), serviceBase},
+          {service(2, 1, 1), serviceBase},
+          {service(2, 2, 1), serviceBase | serviceGasMode2},
+          {service(2, 3, 0), serviceBase | Names{"SERVICECORIOLISPRESSUREMODE"}},
+          {service(2, 3, 1), serviceBase | Names{"SERVICECORIOLISPRESSUREMODE", "SERVICECORIOLISPROCPARAPRESSURE"}}}});
     return f;
 }
 
@@ -201,9 +210,9 @@ struct WindowCase {
 
 TEST_F(Parameters, TheDensityWindowHoldsBothBoundsAndNothingBeyond) {
     std::vector<WindowCase> cases = {
-        {1.0, 1.05, true}, {1.0, 1.2, false}, {1.0, 0.85, false}, {0.0, 0.0, true}, {0.0, 1e-9, false},
-        {Variant(), 0.0, true},   // Empty compares as 0
-        {-1.0, -1.0, false},      // a negative density leaves no window
+        {1.0, 1.05, true},        {1.0, 1.2, false},  {1.0, 0.85, false},
+        {0.0, 0.0, true},         {0.0, 1e-9, false}, {Variant(), 0.0, true},  // Empty compares as 0
+        {-1.0, -1.0, false},                                                   // a negative density leaves no window
         {code(2), code(2), true},
     };
     for (double density : {1.0, 2.5, 997.3}) {
@@ -236,12 +245,29 @@ Lines readsOf(const Lines& calls) {
     return targets;
 }
 
-TEST_F(Parameters, TheWindowReadsTheDensityBeforeEachBoundAndEveryOperandEachTime) {
-    host.setValue("MEASVARDENSITY", 1.0);
-    host.setValue("PROCPARADENSITYSETVAL2", 5.0);  // outside: the mode is read all the same
-    const std::string density = "MEASVARDENSITY", setValue = "PROCPARADENSITYSETVAL2";
-    EXPECT_EQ(readsOf(record([&] { validity("PROCPARAMEASUREFLUID2"); })),
-              (Lines{density, setValue, density, setValue, "PROCPARADENSITYADJMODE"}));
+TEST_F(Parameters, ConditionsReadEveryOperandInTheirOrderWhateverTheEarlierGave) {
+    // With the density 1 and every other value Empty, the first comparison of each And fails.
+    const std::string function = "DENSITYPARADENSFUNCTIONASSIGN", option = "VERSIONINFOPCARDDENSFCT",
+                      mode = "DENSITYPARAFLEXDENSMODE", density = "MEASVARDENSITY", level = "HMISTATELOCKING";
+    const std::vector<std::pair<std::string, Lines>> reads = {
+        // the density before each bound, the set value after it
+        {"PROCPARAMEASUREFLUID", {density, "PROCPARADENSITYSETVAL", density, "PROCPARADENSITYSETVAL"}},
+        {"PROCPARAMEASUREFLUID2",
+         {density, "PROCPARADENSITYSETVAL2", density, "PROCPARADENSITYSETVAL2", "PROCPARADENSITYADJMODE"}},
+        {"DENSITYPARATAREXPCOEFSQR", {function, function, option}},
+        {"DENSITYPARAREFTEMP", {option, function, function}},
+        {"DENSITYPARAEXPCOEFLIN", {option, function, function}},
+        {"DENSITYPARAFLEXDENSA3", {option, function}},
+        {"DENSITYPARAFLEXDENSB1", {option, function, mode, mode, mode}},
+        {"SENSCORIOLISPARAC4ORIG", {level}},
+        {"SERVICECORIOLISPARAK2", {level, "SERVICECORIOLISGASMODE"}},
+        {"SERVICECORIOLISPROCPARAPRESSURE", {level, "SERVICECORIOLISGASMODE", "SERVICECORIOLISPRESSUREMODE"}},
+    };
+    host.setValue(density, 1.0);
+    for (const auto& [name, expected] : reads) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readsOf(record([&] { validity(name); })), expected);
+    }
 }
 
 TEST_F(Parameters, ADensitySetValueSetsItsUnitBeforeItsPostEditAction) {
@@ -251,7 +277,8 @@ TEST_F(Parameters, ADensitySetValueSetsItsUnitBeforeItsPostEditAction) {
     Lines expected =
         Lines{var(n) + ".SetValidity(True)"} + read(1, "PROCPARADENSITYADJMODE", "Integer 1") +
         Lines{var(n) + ".SetValidity(True)"} + classFlags(n, {2}) +
-        Lines{var(n) + ".SetLabel(\"|en|DENSITY SET VAL1|de|SOLLWERT DICHTE1|fr|DENSITY SET VAL1|it|SET VAL.DENSIT.1\")"} +
+        Lines{var(n) +
+              ".SetLabel(\"|en|DENSITY SET VAL1|de|SOLLWERT DICHTE1|fr|DENSITY SET VAL1|it|SET VAL.DENSIT.1\")"} +
         handling(n, {1, 0}) + Lines{var(n) + ".SetConstantUnit(\"\")"} + read(2, "SYSUNITDENSITY", "Integer 4") +
         Lines{var(n) + ".SetConstantUnit(\"|en|kg/m³\")", "new ItemRefList#1"} + itemRef(3, "give_update_notice", 4) +
         Lines{"ItemRefList#1.Add(ItemRef#3, 1, 0)", var(n) + ".SetPostEditActions(ItemRefList#1)", "new Type#1",
@@ -316,7 +343,9 @@ TEST_F(Parameters, ChosenUnitsFollowTheirUnitVariable) {
     const std::vector<UnitCase> cases = {
         {onValue, {{"PROCPARAASSIGNLOWFLOW", code(0)}, {"SYSUNITMASSFLOW", code(4)}}, ""},
         {onValue, {{"PROCPARAASSIGNLOWFLOW", code(1)}, {"SYSUNITMASSFLOW", code(4)}}, "|en|kg/s"},
-        {onValue, {{"PROCPARAASSIGNLOWFLOW", code(1)}, {"SYSUNITMASSFLOW", code(25)}, {"SYSUNITARBITRARYMASS", "kgX"}}, "kgX"},
+        {onValue,
+         {{"PROCPARAASSIGNLOWFLOW", code(1)}, {"SYSUNITMASSFLOW", code(25)}, {"SYSUNITARBITRARYMASS", "kgX"}},
+         "kgX"},
         {onValue, {{"PROCPARAASSIGNLOWFLOW", code(1)}, {"SYSUNITMASSFLOW", code(28)}}, ""},
         {onValue, {{"PROCPARAASSIGNLOWFLOW", code(2)}, {"SYSUNITVOLFLOW", code(10)}}, "|en|m³/h"},
         {onValue, {{"PROCPARAASSIGNLOWFLOW", code(3)}, {"SYSUNITSTDVOLFLOW", code(6)}}, "|en|Nm³/h"},
@@ -340,7 +369,8 @@ TEST_F(Parameters, ChosenUnitsFollowTheirUnitVariable) {
         SCOPED_TRACE(c.variable + " " + c.settings.front().second.describe());
         Lines units;
         for (const auto& line : recordAttrs(c.variable))
-            if (line.find(".SetConstantUnit(") != std::string::npos) units.push_back(line.substr(var(c.variable).size()));
+            if (line.find(".SetConstantUnit(") != std::string::npos)
+                units.push_back(line.substr(var(c.variable).size()));
         EXPECT_EQ(units.front(), ".SetConstantUnit(\"\")");
         EXPECT_EQ(attrs(c.variable)["unit"], c.unit);
     }
@@ -355,15 +385,19 @@ TEST_F(Parameters, TheLowFlowUnitReadsTheAssignmentOnceThenItsUnitVariable) {
 // ---- what every parameter shares ----
 
 TEST_F(Parameters, EveryParameterIsADeviceParameterWithItsHandlingAndActions) {
-    const Names live = {"SERVICECORIOLISOSCFREQUENCY", "SERVICECORIOLISEXCITERCURRENT", "SERVICECORIOLISCARRTUBEDAMPING"};
+    const Names live = {"SERVICECORIOLISOSCFREQUENCY", "SERVICECORIOLISEXCITERCURRENT",
+                        "SERVICECORIOLISCARRTUBEDAMPING"};
     Names readOnly = live | Names{"PROCPARAZEROPOINT"};
     for (const auto& name : sensorAll)
         if (name != "SENSCORIOLISPARAZEROPOINT") readOnly.insert(name);
-    const Names updateNotice = {"PROCPARAASSIGNLOWFLOW",  "PROCPARAEPD",         "PROCPARAREFERENCEMODE",
-                                "PROCPARAZEROPOINTADJ",   "PROCPARADENSITYADJMODE", "PROCPARADENSITYSETVAL",
-                                "PROCPARAMEASUREFLUID",   "PROCPARADENSITYSETVAL2", "PROCPARAMEASUREFLUID2",
-                                "PROCPARADENSITYADJ",     "PROCPARARESTOREORIG", "PROCPARAPRESSUREMODE",
-                                "DENSITYPARADENSFUNCTIONASSIGN", "DENSITYPARAFLEXDENSMODE", "SERVICECORIOLISGASMODE"};
+    const Names updateNotice = {"PROCPARAASSIGNLOWFLOW",         "PROCPARAEPD",
+                                "PROCPARAREFERENCEMODE",         "PROCPARAZEROPOINTADJ",
+                                "PROCPARADENSITYADJMODE",        "PROCPARADENSITYSETVAL",
+                                "PROCPARAMEASUREFLUID",          "PROCPARADENSITYSETVAL2",
+                                "PROCPARAMEASUREFLUID2",         "PROCPARADENSITYADJ",
+                                "PROCPARARESTOREORIG",           "PROCPARAPRESSUREMODE",
+                                "DENSITYPARADENSFUNCTIONASSIGN", "DENSITYPARAFLEXDENSMODE",
+                                "SERVICECORIOLISGASMODE"};
     const Names all = processAll | densityAll | sensorAll | serviceAll;
     ASSERT_EQ(all.size(), 80u);
     for (const std::string& name : all) {

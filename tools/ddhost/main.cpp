@@ -129,11 +129,12 @@ public:
     hostlib::Host& host() { return *host_; }
     const platform::LoadedServer& server() const { return *server_; }
 
-    // Computes what a frame computes when it opens a device: every variable,
-    // then the collections and arrays, so that copied descriptions and
-    // resolved elements are in place before one item is asked for.
+    // Computes what a frame computes when it opens a device: the collections,
+    // the arrays (which resolve through the collections) and every variable
+    // (INDEX types enumerate the arrays; copied descriptions read the tables),
+    // so that all is in place before one item is asked for.
     void openDevice() {
-        for (const char* kind : {"variable", "collection", "array"}) {
+        for (const char* kind : {"collection", "array", "variable"}) {
             const Kind& k = kindByName(kind);
             for (const auto& item : host_->items())
                 if (item.kind == k.code) compute(k, item.name, item.object);
