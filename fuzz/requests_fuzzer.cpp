@@ -128,17 +128,16 @@ public:
     }
 
     void run(FuzzedDataProvider& in) {
-        in_ = &in;
         host_.clearValues();
         host_.clearErrors();
         for (int step = 0; step < 64 && in.remaining_bytes() > 0; ++step) {
             try {
                 switch (in.ConsumeIntegralInRange(0, 4)) {
                     case 0:
-                    case 1: setValue(); break;
+                    case 1: setValue(in); break;
                     case 2:
-                    case 3: request(); break;
-                    default: methodBody(); break;
+                    case 3: request(in); break;
+                    default: methodBody(in); break;
                 }
             } catch (const platform::AutomationError&) {
                 // The runtime's answer to what it cannot use.
@@ -147,16 +146,16 @@ public:
     }
 
 private:
-    void setValue() {
+    void setValue(FuzzedDataProvider& in) {
         const auto& variables = dd::catalogue::variables;
-        std::string_view name = variables[in_->ConsumeIntegralInRange<size_t>(0, std::size(variables) - 1)];
-        host_.setValue(std::string(name), makeValue(in_));
+        std::string_view name = variables[in.ConsumeIntegralInRange<size_t>(0, std::size(variables) - 1)];
+        host_.setValue(std::string(name), makeValue(in));
     }
 
     // The object a request goes with: the item's own, a fresh one of the
     // request's kind, the item's own whatever its kind, or none.
-    Ref<IUnknown> makeObject(const CatalogueItem& item, int32_t requestKind) {
-        switch (in_->ConsumeIntegralInRange(0, 3)) {
+    Ref<IUnknown> makeObject(FuzzedDataProvider& in, const CatalogueItem& item, int32_t requestKind) {
+        switch (in.ConsumeIntegralInRange(0, 3)) {
             case 0:
                 if (requestKind == ddsupport::NoKind) return platform::create<IUnknown>(host::clsid::HostItemRef);
                 return platform::create<IUnknown>(ddsupport::hostClassOf(requestKind));
@@ -166,11 +165,11 @@ private:
         }
     }
 
-    void request() {
-        const auto& r = ddsupport::requests[in_->ConsumeIntegralInRange<size_t>(0, std::size(ddsupport::requests) - 1)];
-        const CatalogueItem& item = pickItem(in_);
-        const Text name(makeName(in_, item.name));
-        const Ref<IUnknown> given = makeObject(item, r.itemKind);
+    void request(FuzzedDataProvider& in) {
+        const auto& r = ddsupport::requests[in.ConsumeIntegralInRange<size_t>(0, std::size(ddsupport::requests) - 1)];
+        const CatalogueItem& item = pickItem(in);
+        const Text name(makeName(in, item.name));
+        const Ref<IUnknown> given = makeObject(in, item, r.itemKind);
         Ref<IUnknown> obj = given;
         ddsupport::Result result =
             ddsupport::ask(*model_, r.request, host_.kernel().get(), host_.model().get(), name, obj);
@@ -178,15 +177,14 @@ private:
             fault(std::string(r.member) + "(" + name.str() + ") returned another object than Obj");
     }
 
-    void methodBody() {
-        const CatalogueItem& item = pickItem(in_);
-        const Text name(makeName(in_, item.name));
-        Ref<IUnknown> obj = makeObject(item, host::ItemKind::Method);
-        VBool inAbort = in_->ConsumeBool() ? platform::VTrue : in_->ConsumeIntegral<VBool>();
+    void methodBody(FuzzedDataProvider& in) {
+        const CatalogueItem& item = pickItem(in);
+        const Text name(makeName(in, item.name));
+        Ref<IUnknown> obj = makeObject(in, item, host::ItemKind::Method);
+        VBool inAbort = in.ConsumeBool() ? platform::VTrue : in.ConsumeIntegral<VBool>();
         model_->ExecuteMethodBody(host_.kernel().get(), host_.model().get(), name, obj, inAbort);
     }
 
-    FuzzedDataProvider* in_ = nullptr;
     hostlib::Host host_;
     Ref<host::IDDDataModel> model_ = platform::make<dd::DDDataModel>();
 };

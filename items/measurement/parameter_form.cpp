@@ -39,7 +39,7 @@ Ref<IHostVariable> attrs(Var v, const Value& value) {
 
 Ref<IHostVariable> attrs(Var v, const Choice& choice) {
     v.validity(choice.validity);
-    classAndHandling(v, false, choice.label, choice.handling);
+    classAndHandling(v, choice.dynamic, choice.label, choice.handling);
     if (choice.updateNotice) v.postEditActions({UpdateNotice});
     v.type(Enumerated{.entries = choice.entries});
     return v.done();

@@ -47,6 +47,7 @@ struct Choice {
     form::Entries entries;
     Handling handling = Handling::ReadWrite;
     bool updateNotice = true;  // post-edit give_update_notice
+    bool dynamic = false;      // class flag 9 besides 2
 };
 
 Ref<IHostVariable> attrs(form::Var v, const Value& value);

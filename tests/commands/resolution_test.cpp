@@ -86,24 +86,25 @@ TEST_F(CommandTest, ParameterCommandsReachTheirOwnMap) {
     struct Case {
         const char* command;
         const char* indexVariable;
+        int16_t subIndex;
         int16_t number;
         size_t transaction;
         const char* variable;  // nullptr: the map has no such element
     };
     const Case cases[] = {
-        {"read_member_of_array", "varIdx11", 617, 0, "MEASVARMASSFLOW"},
-        {"read_member_of_array", "varIdx11", 9316, 0, nullptr},
-        {"write_member_of_array", "varIdx11", 8045, 0, "COMMHARTDEVICEID"},
-        {"read_member_of_array_2", "varIdx21", 9316, 0, "BATCHINGBATCHSELECTOR"},
-        {"write_member_of_array_2", "varIdx21", 617, 0, nullptr},
-        {"read_member_of_array_3", "varIdx12", 2, 0, "HWBLOCKTABLEENTRY2"},
-        {"write_member_of_array_3", "varIdx12", 16485, 0, nullptr},
-        {"read_member_of_array_4", "varIdx13", 2, 0, "HWBLOCKTABLEENTRY3"},
-        {"read_member_of_array_4", "varIdx14", 10129, 1, "VERSIONINFOSUBINPOUTPPRODID4"},
-        {"write_member_of_array_4", "varIdx14", 659, 1, nullptr},
-        {"read_member_of_array_5", "varIdx15", 668, 0, "MEASVARDEGREESPECFCT5"},
-        {"write_member_of_array_5", "varIdx16", 16493, 1, "BATCHINGPROGRESSNOTEQTY6"},
-        {"write_member_of_array_5", "varIdx16", 2, 1, nullptr},
+        {"read_member_of_array", "varIdx11", 1, 617, 0, "MEASVARMASSFLOW"},
+        {"read_member_of_array", "varIdx11", 1, 9316, 0, nullptr},
+        {"write_member_of_array", "varIdx11", 1, 8045, 0, "COMMHARTDEVICEID"},
+        {"read_member_of_array_2", "varIdx21", 1, 9316, 0, "BATCHINGBATCHSELECTOR"},
+        {"write_member_of_array_2", "varIdx21", 1, 617, 0, nullptr},
+        {"read_member_of_array_3", "varIdx12", 2, 2, 0, "HWBLOCKTABLEENTRY2"},
+        {"write_member_of_array_3", "varIdx12", 2, 16485, 0, nullptr},
+        {"read_member_of_array_4", "varIdx13", 3, 2, 0, "HWBLOCKTABLEENTRY3"},
+        {"read_member_of_array_4", "varIdx14", 4, 10129, 1, "VERSIONINFOSUBINPOUTPPRODID4"},
+        {"write_member_of_array_4", "varIdx14", 4, 659, 1, nullptr},
+        {"read_member_of_array_5", "varIdx15", 5, 668, 0, "MEASVARDEGREESPECFCT5"},
+        {"write_member_of_array_5", "varIdx16", 6, 16493, 1, "BATCHINGPROGRESSNOTEQTY6"},
+        {"write_member_of_array_5", "varIdx16", 6, 2, 1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.indexVariable + "=" + std::to_string(c.number));
@@ -113,8 +114,13 @@ TEST_F(CommandTest, ParameterCommandsReachTheirOwnMap) {
         model->ComputeCmdAttrs(kernel.get(), cm.get(), Text(c.command), fresh);
         const json t = hostlib::dump(fresh.get())["transactions"][c.transaction];
         const json element = c.variable ? item(c.variable) : emptyItem();
+        EXPECT_EQ(t["request"][0], indexItem(c.indexVariable));
+        EXPECT_EQ(t["request"][1], constantItem(c.subIndex));
+        EXPECT_EQ(t["reply"][2], indexItem(c.indexVariable));
         EXPECT_EQ(t["reply"][5], element);
-        if (t["request"].size() == 4) EXPECT_EQ(t["request"][3], element);
+        if (t["request"].size() == 4) {
+            EXPECT_EQ(t["request"][3], element);
+        }
     }
 }
 

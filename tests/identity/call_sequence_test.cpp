@@ -92,6 +92,22 @@ TEST_F(Sequence, CommHartBusAddressValidityThenANewFloatTypeWithItsOwnFormat) {
     EXPECT_EQ(brief(recordAttrs(n)), expected);
 }
 
+// True before anything is read, every comparison made, the result set; an
+// invalid variable still gets its class, label, handling and type.
+TEST_F(Sequence, SubModuleIdentValidityConditionThenClassLabelHandlingAndTheHostsType) {
+    const std::string n = "VERSIONINFOSUBINPOUTPHWID2", slot = "HWBLOCKTABLEENTRY2";
+    host.setValue(slot, Variant(int16_t(76)));
+    host.setValue("HMISTATELOCKING", Variant(int16_t(1)));
+    const Lines validityCalls = Lines{var(n) + ".SetValidity(True)"} + read(1, slot, "Integer 76") +
+                           read(2, slot, "Integer 76") + read(3, slot, "Integer 76") + read(4, slot, "Integer 76") +
+                           read(5, "HMISTATELOCKING", "Integer 1") + Lines{var(n) + ".SetValidity(False)"};
+    Lines expected = validityCalls + classFlags(n, {2}) +
+                     Lines{var(n) + ".SetLabel(\"|en|HW-IDENT.SUB-I/O|de|HW-IDENT.SUB-A/E\")"} + handling(n, {1}) +
+                     onType(n, "Type#1", {"SetTypeCode(7)", "SetSize(17)"});
+    EXPECT_EQ(recordAttrs(n), expected);
+    EXPECT_EQ(record([&] { validity(n); }), validityCalls + Lines{var(n) + ".GetValidity() -> False"});
+}
+
 TEST_F(Sequence, DeviceStatusBitsWithStatusClassesAndOutputStatusesThenItsPostReadList) {
     const std::string n = "device_status";
     Lines expected = Lines{var(n) + ".SetLabel(\"Device status|de|Gerätestatus\")", var(n) + ".SetHelp(…)"} +

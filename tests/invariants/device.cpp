@@ -33,11 +33,11 @@ void Device::open() {
 }
 
 template <class Call>
-Answer Device::answer(const Ref<IUnknown>& obj, Call call) {
+Answer Device::answer(const Ref<IUnknown>& obj, Keep keep, Call call) {
     Answer a;
     a.objAfter = obj;
     host.clearErrors();
-    host.recorder().start();
+    if (keep != Keep::Result) host.recorder().start();
     try {
         a.result = call(a.objAfter);
     } catch (const platform::AutomationError& e) {
@@ -45,21 +45,22 @@ Answer Device::answer(const Ref<IUnknown>& obj, Call call) {
     } catch (const std::exception& e) {
         a.failure = e.what();
     }
+    a.log = host.errors();
+    if (keep == Keep::Result) return a;
     host.recorder().stop();
     a.calls = host.recorder().lines();
-    a.log = host.errors();
-    a.state = hostlib::dump(obj.get());
+    if (keep == Keep::CallsAndState) a.state = hostlib::dump(obj.get());
     return a;
 }
 
-Answer Device::ask(Request request, std::string_view name, const Ref<IUnknown>& obj) {
-    return answer(obj, [&](Ref<IUnknown>& o) {
+Answer Device::ask(Request request, std::string_view name, const Ref<IUnknown>& obj, Keep keep) {
+    return answer(obj, keep, [&](Ref<IUnknown>& o) {
         return ddsupport::ask(*model_, request, host.kernel().get(), host.model().get(), Text(name), o);
     });
 }
 
 Answer Device::executeBody(std::string_view name, const Ref<IUnknown>& obj, VBool inAbort) {
-    return answer(obj, [&](Ref<IUnknown>& o) {
+    return answer(obj, Keep::Result, [&](Ref<IUnknown>& o) {
         model_->ExecuteMethodBody(host.kernel().get(), host.model().get(), Text(name), o, inAbort);
         return ddsupport::Result{o, {}};
     });

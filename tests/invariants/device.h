@@ -23,15 +23,18 @@ using platform::Ref;
 using platform::VBool;
 using Lines = std::vector<std::string>;
 
+// What a request's answer keeps beyond its result, error and log.
+enum class Keep { Result, Calls, CallsAndState };
+
 // What one request answered.
 struct Answer {
     int32_t error = 0;          // automation error number; 0 for none
     std::string failure;        // what any other exception said
     ddsupport::Result result;   // the member's result, when it returned
     Ref<IUnknown> objAfter;     // Obj as the member left it
-    Lines calls;                // the host calls it made
     Lines log;                  // the texts the error log received
-    nlohmann::json state;       // the given object's state afterwards
+    Lines calls;                // the host calls it made (Keep::Calls)
+    nlohmann::json state;       // the given object's state afterwards (Keep::CallsAndState)
 };
 
 class Device {
@@ -43,7 +46,7 @@ public:
     // The registered object of an item.
     Ref<IUnknown> object(const CatalogueItem& item) const;
 
-    Answer ask(Request request, std::string_view name, const Ref<IUnknown>& obj);
+    Answer ask(Request request, std::string_view name, const Ref<IUnknown>& obj, Keep keep = Keep::Result);
     Answer executeBody(std::string_view name, const Ref<IUnknown>& obj, VBool inAbort);
 
     hostlib::Host host;
@@ -55,7 +58,7 @@ private:
     void open();
 
     template <class Call>
-    Answer answer(const Ref<IUnknown>& obj, Call call);
+    Answer answer(const Ref<IUnknown>& obj, Keep keep, Call call);
 
     Ref<host::IDDDataModel> model_;
 };

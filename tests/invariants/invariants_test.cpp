@@ -73,12 +73,13 @@ protected:
         EXPECT_TRUE(problems_.empty()) << problems_.size() << " problems under " << GetParam().name << ":" << shown;
     }
 
-    // f(item, request) for every item and every request of its kind.
+    // f(item, request) for every item and every request of its kind; with
+    // kindless, also the requests of the kinds that have no items.
     template <class F>
-    void forEachRequest(F f) {
+    void forEachRequest(F f, bool kindless = false) {
         for (const CatalogueItem& item : ddsupport::catalogueItems())
             for (const RequestInfo& r : ddsupport::requests)
-                if (r.itemKind == item.kind) f(item, r);
+                if (r.itemKind == item.kind || (kindless && r.itemKind == ddsupport::NoKind)) f(item, r);
     }
 
     static std::string what(const RequestInfo& r, const CatalogueItem& item) {
@@ -104,22 +105,26 @@ private:
 };
 
 TEST_P(Invariants, EveryRequestReturnsTheObjectItWasGiven) {
-    forEachRequest([&](const CatalogueItem& item, const RequestInfo& r) {
-        Ref<IUnknown> obj = device.object(item);
-        Answer a = device.ask(r.request, item.name, obj);
-        if (!returned(a, what(r, item))) return;
-        if (!platform::sameObject(a.result.object, obj) || !platform::sameObject(a.objAfter, obj))
-            problem(what(r, item) + " returned another object than Obj");
-        if (r.validity && *a.result.flag != validityOf(obj))
-            problem(what(r, item) + " returned another validity than the object holds");
-    });
+    forEachRequest(
+        [&](const CatalogueItem& item, const RequestInfo& r) {
+            Ref<IUnknown> obj = device.object(item);
+            const bool kindless = r.itemKind == ddsupport::NoKind;
+            Answer a = device.ask(r.request, item.name, obj, kindless ? Keep::Calls : Keep::Result);
+            if (!returned(a, what(r, item))) return;
+            if (!platform::sameObject(a.result.object, obj) || !platform::sameObject(a.objAfter, obj))
+                problem(what(r, item) + " returned another object than Obj");
+            if (r.validity && *a.result.flag != validityOf(obj))
+                problem(what(r, item) + " returned another validity than the object holds");
+            if (kindless && !a.calls.empty()) problem(what(r, item) + " called " + a.calls.front());
+        },
+        true);
 }
 
 TEST_P(Invariants, TheSameRequestTwiceMakesTheSameCalls) {
     forEachRequest([&](const CatalogueItem& item, const RequestInfo& r) {
         Ref<IUnknown> obj = device.object(item);
-        Answer first = device.ask(r.request, item.name, obj);
-        Answer second = device.ask(r.request, item.name, obj);
+        Answer first = device.ask(r.request, item.name, obj, Keep::Calls);
+        Answer second = device.ask(r.request, item.name, obj, Keep::Calls);
         returned(first, what(r, item));
         if (first.error != second.error || first.calls != second.calls)
             problem(what(r, item) + " twice: errors " + std::to_string(first.error) + " / " +
@@ -131,8 +136,8 @@ TEST_P(Invariants, VarTypeLeavesTheObjectAsVarAttrsDoes) {
     for (const CatalogueItem& item : ddsupport::catalogueItems()) {
         if (item.kind != host::ItemKind::Variable) continue;
         Ref<IUnknown> obj = device.object(item);
-        Answer attrs = device.ask(Request::VarAttrs, item.name, obj);
-        Answer type = device.ask(Request::VarType, item.name, obj);
+        Answer attrs = device.ask(Request::VarAttrs, item.name, obj, Keep::CallsAndState);
+        Answer type = device.ask(Request::VarType, item.name, obj, Keep::CallsAndState);
         const std::string name(item.name);
         returned(type, "ComputeVarType(" + name + ")");
         if (attrs.error != type.error || attrs.calls != type.calls)

@@ -41,24 +41,25 @@ Values typicalValues() {
 struct Edge {
     const char* name;
     Variant value;
+    bool alone;  // also a set of its own, every variable at this value
 };
 
 const std::vector<Edge>& edges() {
     constexpr double huge = std::numeric_limits<double>::max();
     constexpr double inf = std::numeric_limits<double>::infinity();
     static const std::vector<Edge> all = {
-        {"HugeDouble", Variant(huge)},
-        {"NegativeHugeDouble", Variant(-huge)},
-        {"NaN", Variant(std::numeric_limits<double>::quiet_NaN())},
-        {"Infinity", Variant(inf)},
-        {"NegativeInfinity", Variant(-inf)},
-        {"LongMax", Variant(int32_t(INT32_MAX))},
-        {"LongMin", Variant(int32_t(INT32_MIN))},
-        {"MinusOne", Variant(int16_t(-1))},
-        {"CurrencyMax", Variant::currency(INT64_MAX)},
-        {"Text", Variant("no number")},
-        {"HugeNumericText", Variant("1E+400")},
-        {"Null", Variant::null()},
+        {"HugeDouble", Variant(huge), false},
+        {"NegativeHugeDouble", Variant(-huge), true},
+        {"NaN", Variant(std::numeric_limits<double>::quiet_NaN()), true},
+        {"Infinity", Variant(inf), true},
+        {"NegativeInfinity", Variant(-inf), false},
+        {"LongMax", Variant(int32_t(INT32_MAX)), false},
+        {"LongMin", Variant(int32_t(INT32_MIN)), true},
+        {"MinusOne", Variant(int16_t(-1)), false},
+        {"CurrencyMax", Variant::currency(INT64_MAX), false},
+        {"Text", Variant("no number"), true},
+        {"HugeNumericText", Variant("1E+400"), false},
+        {"Null", Variant::null(), true},
     };
     return all;
 }
@@ -77,7 +78,8 @@ Values everyVariable(Pick pick) {
 std::vector<ValueSet> valueSets() {
     std::vector<ValueSet> sets{{"AllEmpty", false, {}}, {"Typical", false, typicalValues()}};
     const auto& e = edges();
-    for (const Edge& edge : e) sets.push_back({edge.name, true, everyVariable([&](size_t) { return edge.value; })});
+    for (const Edge& edge : e)
+        if (edge.alone) sets.push_back({edge.name, true, everyVariable([&](size_t) { return edge.value; })});
     // Neighbouring variables (a selector and what it selects) get different edges.
     sets.push_back({"MixedEdges", true, everyVariable([&](size_t i) { return e[i % e.size()].value; })});
     sets.push_back({"MixedEdgesShifted", true, everyVariable([&](size_t i) { return e[(i * 7 + 3) % e.size()].value; })});

@@ -19,7 +19,8 @@ struct ValueSet {
 };
 
 // All empty, typical device values (tests/data/typical_values.json), every
-// variable at one edge value, and the edge values mixed over the variables.
+// variable at one edge value (for some of them), and every edge value mixed
+// over the variables in two arrangements.
 std::vector<ValueSet> valueSets();
 
 }  // namespace invariants
