@@ -102,12 +102,10 @@ struct Session {
     }
 };
 
-template <class H>
-void report(benchmark::State& state, int64_t requests, uint64_t hostCalls) {
+void report(benchmark::State& state, int64_t requests) {
     state.counters["requests"] = double(requests) / double(state.iterations());
     state.counters["per_request"] =
         benchmark::Counter(double(requests), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    if (H::counting) state.counters["host_calls_per_request"] = double(hostCalls) / double(requests);
 }
 
 // Registration of every item plus one computation of each.
@@ -119,7 +117,7 @@ void Sweep(benchmark::State& state) {
         Session<H> s;
         requests += s.computeAll(AllKinds);
     }
-    report<H>(state, requests, 0);
+    report(state, requests);
 }
 BENCHMARK(Sweep<StandIn>)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sweep<Null>)->Unit(benchmark::kMillisecond);
@@ -142,19 +140,24 @@ template <class H>
 void Compute(benchmark::State& state) {
     H::use();
     int64_t requests = 0;
-    uint64_t hostCalls = 0;
+    nullhost::Counts counted;
     for (auto _ : state) {
         state.PauseTiming();
         auto s = std::make_unique<Session<H>>();
-        const uint64_t before = nullhost::counts.calls;
+        const nullhost::Counts before = nullhost::counts;
         state.ResumeTiming();
         requests += s->computeAll(state.range(0));
         state.PauseTiming();
-        hostCalls += nullhost::counts.calls - before;
+        counted.calls += nullhost::counts.calls - before.calls;
+        counted.created += nullhost::counts.created - before.created;
         s.reset();
         state.ResumeTiming();
     }
-    report<H>(state, requests, hostCalls);
+    report(state, requests);
+    if (H::counting) {
+        state.counters["host_calls_per_request"] = double(counted.calls) / double(requests);
+        state.counters["created_per_request"] = double(counted.created) / double(requests);
+    }
 }
 
 void kinds(benchmark::internal::Benchmark* b) {
@@ -167,5 +170,15 @@ void kinds(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(Compute<StandIn>)->Apply(kinds);
 BENCHMARK(Compute<Null>)->Apply(kinds);
+
+// One object created through the class table, as the component creates
+// each reference, list and entry: the platform's and the host's share of it.
+template <class H>
+void Create(benchmark::State& state) {
+    H::use();
+    for (auto _ : state) benchmark::DoNotOptimize(platform::create<IUnknown>(host::clsid::HostItemRef));
+}
+BENCHMARK(Create<StandIn>);
+BENCHMARK(Create<Null>);
 
 }  // namespace

@@ -46,8 +46,11 @@ void State::release() {
     auto dropped = std::make_tuple(std::exchange(items, {}), std::exchange(values, {}), std::exchange(kernel, {}),
                                    std::exchange(model, {}), std::exchange(itemCollection, {}),
                                    std::exchange(errorLog, {}), std::exchange(commandList, {}),
-                                   std::exchange(relationList, {}));
+                                   std::exchange(relationList, {}), std::exchange(interactions, {}));
     index.clear();
+    runs.clear();
+    device.clear();
+    user.clear();
 }
 
 // ---- Host ----
@@ -98,6 +101,14 @@ const std::vector<ItemInfo>& Host::items() const { return state_->items; }
 Ref<IUnknown> Host::find(const std::string& name, int32_t kind) const { return state_->find(name, kind); }
 
 Recorder& Host::recorder() { return state_->recorder; }
+
+const std::map<std::string, Variant>& Host::values() const { return state_->values; }
+
+Device& Host::device() { return state_->device; }
+User& Host::user() { return state_->user; }
+const std::vector<Interaction>& Host::interactions() const { return state_->interactions; }
+void Host::clearInteractions() { state_->interactions.clear(); }
+void Host::setLanguage(const std::string& code) { state_->language = code; }
 
 // ---- Kernel ----
 
@@ -169,11 +180,6 @@ Ref<IHostItem> Kernel::GetCollectionMember(IHostCollection* collection, const Te
 Ref<IHostItemCollection> Model::GetItems() { return traced("GetItems", host()->itemCollection); }
 
 Ref<IHostErrorLog> Model::GetErrorLog() { return traced("GetErrorLog", host()->errorLog); }
-
-Ref<IHostMethodBuiltins> Model::GetMethodContext(IUnknown* obj, const Text& name) {
-    Ref<IHostMethodBuiltins> context = make<MethodContext>(Ref<IUnknown>(obj), name, host());
-    return traced("GetMethodContext", context, obj, name);
-}
 
 void ItemCollection::Add(IHostItem* item) {
     host()->addItem(item);

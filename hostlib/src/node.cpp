@@ -68,6 +68,20 @@ std::string objectName(Recorder& r, IUnknown* object, bool asItem) {
     return r.nameOf(identity.get(), "Object", {});
 }
 
+std::string show(Recorder& r, platform::ICollection* collection) {
+    std::string s = objectName(r, collection, false);
+    if (!collection) return s;
+    s += '{';
+    const int32_t count = collection->Count();
+    for (int32_t position = 1; position <= count; ++position) {
+        const Variant entry = collection->Item(Variant(position));
+        if (position > 1) s += ", ";
+        s += collection->KeyAt(position).str() + "=";
+        s += entry.type() == platform::VarType::Object ? objectName(r, entry.asObject().get(), false) : entry.describe();
+    }
+    return s + '}';
+}
+
 // ---- reaching implementations ----
 
 Node* nodeOf(IUnknown* object) {

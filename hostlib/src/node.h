@@ -24,6 +24,8 @@ using namespace host;
 
 // ---- the host's state, shared by its objects ----
 
+struct MethodRun;
+
 struct Host::State {
     Recorder recorder;
     std::map<std::string, Variant> values;
@@ -37,6 +39,15 @@ struct Host::State {
     Ref<IHostErrorLog> errorLog;
     Ref<IHostItemRefList> commandList;
     Ref<IHostItemRefList> relationList;
+
+    // Running methods.
+    Device device;
+    User user;
+    std::vector<Interaction> interactions;
+    std::string language = "en";
+    // The aborted state and abort list of each running method, by its object,
+    // while a context of it lives.
+    std::map<const IUnknown*, std::weak_ptr<MethodRun>> runs;
 
     Variant value(const std::string& name) const;
     void addItem(IHostItem* item);
@@ -94,6 +105,8 @@ std::string show(Recorder&, float x);
 std::string show(Recorder&, double x);
 std::string show(Recorder&, const Variant& v);
 std::string objectName(Recorder&, IUnknown* object, bool asItem);
+// A keyed collection with its entries: `Object#1{key=CharArray#1, ...}`.
+std::string show(Recorder&, platform::ICollection* collection);
 
 template <class T>
     requires std::is_base_of_v<IUnknown, T>

@@ -54,29 +54,4 @@ uint8_t CharArray::GetAt(int32_t index) {
     return traced("GetAt", data[size_t(index)], index);
 }
 
-// ---- MethodContext ----
-
-MethodContext::MethodContext(Ref<IUnknown> m, Text n, std::shared_ptr<State> host)
-    : Impl("MethodContext", std::move(host)), method(std::move(m)), name(std::move(n)) {
-    abortMethods = platform::make<ItemRefList>(this->host());
-}
-
-Variant MethodContext::value(const Text& variable) const {
-    return host() ? host()->value(variable.str()) : Variant();
-}
-
-template <class X>
-VBool MethodContext::assign(const char* op, const Text& variable, const Variant& v, const X& shown) {
-    if (host()) host()->values[variable.str()] = v;
-    return traced(op, Bool{platform::VTrue}, variable, shown);
-}
-
-VBool MethodContext::AddAbortMethod(const Text& methodName) {
-    auto ref = platform::make<ItemRef>(host());
-    ref->name = methodName;
-    ref->kind = ItemKind::Method;
-    abortMethods->entries.emplace_back(ref.get());
-    return traced("AddAbortMethod", Bool{platform::VTrue}, methodName);
-}
-
 }  // namespace hostlib

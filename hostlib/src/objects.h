@@ -652,30 +652,42 @@ public:
     std::vector<uint8_t> data;
 };
 
+// What the contexts of one running method share: the aborted state and the
+// abort-method list. Abort methods run with the aborted method's object and
+// find the same.
+struct MethodRun {
+    bool aborted = false;
+    Ref<ItemRefList> abortMethods;
+};
+
 // The context of a running method. Values go through the host's current
-// values; the device and the user are not simulated: sends answer 0 and the
-// method is never aborted.
+// values; sends go to the host's simulated device, messages and prompts to its
+// scripted user, each kept as an Interaction of the host.
 class MethodContext final : public HostObject<MethodContext, IHostMethodBuiltins, IHostMethodContext> {
 public:
-    MethodContext(Ref<IUnknown> method, Text name, std::shared_ptr<State> host);
+    MethodContext(Ref<IUnknown> method, Text name, std::shared_ptr<MethodRun> run, std::shared_ptr<State> host);
 
-    void IsAborted(VBool& out) override { out = traced("IsAborted", Bool{platform::toVBool(aborted)}); }
+    void IsAborted(VBool& out) override { out = traced("IsAborted", Bool{platform::toVBool(run->aborted)}); }
     Ref<IHostItemRefList> GetAbortMethods() override {
-        return traced("GetAbortMethods", Ref<IHostItemRefList>(abortMethods.get()));
+        return traced("GetAbortMethods", Ref<IHostItemRefList>(run->abortMethods.get()));
     }
     VBool AddAbortMethod(const Text& methodName) override;
     void SetStatusMaskAction(uint8_t mask, int32_t action) override { trace("SetStatusMaskAction", mask, action); }
     void SetStatusMaskAction2(uint8_t mask, int32_t action) override { trace("SetStatusMaskAction2", mask, action); }
     void SetDefaultAction(int32_t action) override { trace("SetDefaultAction", action); }
     void SetDefaultAction2(int32_t action) override { trace("SetDefaultAction2", action); }
-    int32_t SendCommand(int16_t command) override { return traced("SendCommand", int32_t(0), command); }
+    // A send answers the command's response code.
+    int32_t SendCommand(int16_t command) override {
+        return traced("SendCommand", send("SendCommand", command, std::nullopt, nullptr), command);
+    }
     int32_t SendCommandTrans(int16_t command, int16_t transaction) override {
-        return traced("SendCommandTrans", int32_t(0), command, transaction);
+        return traced("SendCommandTrans", send("SendCommandTrans", command, transaction, nullptr), command, transaction);
     }
+    // Fills status with the response code, the device status byte and 0.
     int32_t SendWithStatus(int16_t command, IHostCharArray* status) override {
-        return traced("SendWithStatus", int32_t(0), command, status);
+        return traced("SendWithStatus", send("SendWithStatus", command, std::nullopt, status), command, status);
     }
-    void DisplayResponseStatus(int16_t command, int32_t code) override { trace("DisplayResponseStatus", command, code); }
+    void DisplayResponseStatus(int16_t command, int32_t code) override;
     int16_t GetIntValue(const Text& v) override { return traced("GetIntValue", value(v).toInteger(), v); }
     int16_t GetIntValue2(const Text& v) override { return traced("GetIntValue2", value(v).toInteger(), v); }
     double GetFloatValue(const Text& v) override { return traced("GetFloatValue", value(v).toDouble(), v); }
@@ -687,24 +699,27 @@ public:
     }
     double SetActionFloatValue(double x) override { return traced("SetActionFloatValue", x, x); }
     int32_t SaveValues() override { return traced("SaveValues", int32_t(0)); }
-    Text GetLanguageText(const Text& t) override { return traced("GetLanguageText", t, t); }
-    void SetLocalVars(platform::ICollection* locals) override { trace("SetLocalVars", locals); }
-    int32_t Acknowledge(const Text& prompt, int16_t ids) override {
-        return traced("Acknowledge", int32_t(0), prompt, ids);
+    // The text in the host's language.
+    Text GetLanguageText(const Text& t) override;
+    void SetLocalVars(platform::ICollection* l) override {
+        locals = Ref<platform::ICollection>(l);
+        trace("SetLocalVars", l);
     }
-    int32_t PromptForVarValue(const Text& prompt, int16_t ids, const Text& v) override {
-        return traced("PromptForVarValue", int32_t(0), prompt, ids, v);
-    }
+    int32_t Acknowledge(const Text& prompt, int16_t ids) override;
+    int32_t PromptForVarValue(const Text& prompt, int16_t ids, const Text& v) override;
 
     Ref<IUnknown> method;
     Text name;
-    Ref<ItemRefList> abortMethods;
-    bool aborted = false;
+    std::shared_ptr<MethodRun> run;
+    Ref<platform::ICollection> locals;
 
 private:
     Variant value(const Text& variable) const;
     template <class X>
     VBool assign(const char* op, const Text& variable, const Variant& v, const X& shown);
+    int32_t send(const char* op, int16_t command, std::optional<int16_t> transaction, IHostCharArray* status);
+    // Numbers the interaction, lets the user abort during it, and keeps it.
+    void interact(Interaction i);
 };
 
 // ---- the host's singletons ----

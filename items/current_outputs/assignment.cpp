@@ -4,40 +4,24 @@
 // administrator access, the batch quantities and diagnostic deviations with
 // their options.
 #include "items/current_outputs/output.h"
+#include "items/identity/offers.h"
 #include "items/measurement/parameter_form.h"
 
 namespace dd {
 
 using namespace form;
 using current_outputs::Family;
+using offers::densityFunctionIs;
 
 namespace {
 
-constexpr const char* DensityFunction = "DENSITYPARADENSFUNCTIONASSIGN";
-constexpr const char* FlexibleMode = "DENSITYPARAFLEXDENSMODE";
-constexpr int TwoFluids = 1;  // "%-MASS/%-VOLUME"
-constexpr int Flexible = 9;
+constexpr int TwoFluids = offers::Function::PercentMassVolume;  // "%-MASS/%-VOLUME"
 
-Condition densityOption() { return gates::optionOn(gates::DensityFunctions); }
-
-// Target and carrier quantities of one basis: the two-fluid function, or the
-// flexible function in either of the basis' two modes; both with the option.
-Condition targetAndCarrier(int mode, int otherMode) {
-    return And({Or({And({Or({eq(FlexibleMode, mode), eq(FlexibleMode, otherMode)}), eq(DensityFunction, Flexible)}),
-                    eq(DensityFunction, TwoFluids)}),
-                densityOption()});
-}
-const Condition massBased = targetAndCarrier(0, 2);
-const Condition volumeBased = targetAndCarrier(1, 3);
-
-// The option, and the density function is function.
-Condition densityFunctionIs(int function) { return And({densityOption(), eq(DensityFunction, function)}); }
-
-const Condition others =
-    And({densityOption(), eq(DensityFunction, Flexible), Or({eq(FlexibleMode, 4), eq(FlexibleMode, 5)})});
-
-const Condition diagnosing =
-    And({gates::optionOn(gates::AdvancedDiagnostics), ne("MAINTENANCEACQUSIITIONMODE", 0)});
+// Target and carrier quantities of one basis.
+const Condition massBased = offers::massFlows();
+const Condition volumeBased = offers::volumeFlows();
+const Condition others = offers::otherDensity();
+const Condition diagnosing = offers::diagnosticsAcquiring();
 
 const Enumerated quantities{.entries = {
     {0, measurement::text::Off},

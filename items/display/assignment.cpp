@@ -6,7 +6,7 @@
 
 #include "items/display/lines.h"
 #include "items/identity/gates.h"
-#include "items/relay_status_input/lists.h"
+#include "items/identity/offers.h"
 
 namespace dd {
 
@@ -45,17 +45,11 @@ void addBlock(Entries& into, Condition condition, Entries items) {
 
 Condition totalizing(int n) { return ne(("TOTASSIGN" + std::to_string(n)).c_str(), 0); }
 
-// The flexible density function in mode OTHER 3D or OTHER 2D (option, function, mode twice).
-Condition otherDensity() {
-    return And({gates::optionOn(gates::DensityFunctions), eq(lists::DensityFunction, lists::Function::Flexible),
-                Or({eq(lists::FlexibleMode, 4), eq(lists::FlexibleMode, 5)})});
-}
-
 // The values of the density function and the deviations of the diagnostics, on every list.
 Entries densityAndDiagnostics() {
-    const Condition massFlows = lists::densityMassFlows();
-    const Condition volumeFlows = lists::densityVolumeFlows();
-    const Condition correctedFlows = lists::densityFunctionIs(lists::Function::PercentMassVolume);
+    const Condition massFlows = offers::massFlows();
+    const Condition volumeFlows = offers::volumeFlows();
+    const Condition correctedFlows = offers::correctedFlows();
     Entries entries = {
         when(massFlows, {{61, "|en|TARG.MASS FLOW|de|ZIEL MASSEFLUSS|fr|TARG.MASS FLOW|it|PORT.MASS.TARGET"},
                          {62, "|en|PERC.TARG.M.FL.|de|% ZIEL MASSE FL.|fr|PERC.TARG.M.FL.|it|%POR.MASSA TARG"}}),
@@ -71,9 +65,9 @@ Entries densityAndDiagnostics() {
     // Density functions 2 to 8.
     static constexpr const char* results[] = {"|en|%-BLACK LIQUOR", "|en|øBAUME",   "|en|øBAUME", "|en|øAPI",
                                               "|en|øPLATO",         "|en|øBALLING", "|en|øBRIX"};
-    for (int k = 2; k <= 8; ++k) entries.push_back(when(lists::densityFunctionIs(k), {{69 + k, results[k - 2]}}));
-    append(entries, {when(otherDensity(), {{78, "|en|OTHERS|de|ANDERE|fr|AUTRE|it|ALTRI"}}),
-                     when(lists::diagnosticsAcquiring(),
+    for (int k = 2; k <= 8; ++k) entries.push_back(when(offers::densityFunctionIs(k), {{69 + k, results[k - 2]}}));
+    append(entries, {when(offers::otherDensity(), {{78, "|en|OTHERS|de|ANDERE|fr|AUTRE|it|ALTRI"}}),
+                     when(offers::diagnosticsAcquiring(),
                           {
                               {79, "|en|MASSFLOW DEV.|de|ABWEICH. MASSEFL|fr|MASSFLOW DEV.|it|DEV PORT MASS"},
                               {80, "|en|DENSITY DEV.|de|ABWEICH. DICHTE|fr|DENSITY DEV.|it|DEV DENSITA"},

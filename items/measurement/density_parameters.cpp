@@ -4,7 +4,7 @@
 // apply. Device parameters, read and write.
 #include <string>
 
-#include "items/identity/gates.h"
+#include "items/identity/offers.h"
 #include "items/measurement/parameter_form.h"
 #include "items/measurement/units.h"
 
@@ -15,11 +15,11 @@ using namespace measurement;
 
 namespace {
 
-constexpr const char* Function = "DENSITYPARADENSFUNCTIONASSIGN";
-constexpr const char* FlexibleMode = "DENSITYPARAFLEXDENSMODE";
-constexpr int Flexible = 9;
-
-Condition densityOption() { return gates::optionOn(gates::DensityFunctions); }
+using offers::densityFunctionIs;
+using offers::densityOption;
+using offers::FlexibleMode;
+using offers::Function::Flexible;
+constexpr const char* Function = offers::DensityFunction;
 
 // The option is on and the function lies between first and last (the option
 // read first, then the function twice).
@@ -32,10 +32,10 @@ const Validity optionOn = Validity::when(densityOption());
 const Validity twoFluids = Validity::when(And({Or({eq(Function, 1), eq(Function, 2)}), densityOption()}));
 const Validity withReferenceTemperature = Validity::when(functionBetween(1, 8));
 const Validity oneFluid = Validity::when(functionBetween(3, 8));
-const Validity flexible = Validity::when(And({densityOption(), eq(Function, Flexible)}));
+const Validity flexible = Validity::when(densityFunctionIs(Flexible));
 // The flexible function in one of its three-dimensional modes.
-const Validity flexibleThreeD = Validity::when(And(
-    {densityOption(), eq(Function, Flexible), Or({eq(FlexibleMode, 0), eq(FlexibleMode, 1), eq(FlexibleMode, 4)})}));
+const Validity flexibleThreeD = Validity::when(
+    And({densityFunctionIs(Flexible), Or({eq(FlexibleMode, 0), eq(FlexibleMode, 1), eq(FlexibleMode, 4)})}));
 
 // A reference density, in the density unit.
 Value referenceDensity(const Validity& validity, const char* label) {

@@ -2,7 +2,7 @@
 // the density functions, valid while the device carries the density function
 // and the chosen function (and formula mode) produces them. All read-only
 // dynamic device parameters of type FLOAT.
-#include "items/identity/gates.h"
+#include "items/identity/offers.h"
 #include "items/measurement/parameter_form.h"
 #include "items/measurement/units.h"
 
@@ -13,35 +13,17 @@ using measurement::Value;
 
 namespace {
 
-constexpr const char* Function = "DENSITYPARADENSFUNCTIONASSIGN";
-constexpr const char* Mode = "DENSITYPARAFLEXDENSMODE";
-
-constexpr int PercentMassVolume = 1;
-constexpr int Flexible = 9;
-
 // ---- validity ----
 
 const Validity mainValue = Validity::always();
 
-// The device carries the density functions.
-const Condition densityOption = gates::optionOn(gates::DensityFunctions);
-
-// Function 1, or the flexible function in mode a or b (percent mass: 0, 2;
-// percent volume: 1, 3).
-Validity percentFlow(int a, int b) {
-    return Validity::when(And({Or({And({Or({eq(Mode, a), eq(Mode, b)}), eq(Function, Flexible)}),
-                                   eq(Function, PercentMassVolume)}),
-                               densityOption}));
-}
-
 // The density function n.
-Validity densityFunction(int n) { return Validity::when(And({densityOption, eq(Function, n)})); }
+Validity densityFunction(int n) { return Validity::when(offers::densityFunctionIs(n)); }
 
-const Validity percentMass = percentFlow(0, 2);
-const Validity percentVolume = percentFlow(1, 3);
-const Validity correctedFlow = densityFunction(PercentMassVolume);
-const Validity otherFunction =
-    Validity::when(And({And({densityOption, eq(Function, Flexible)}), Or({eq(Mode, 4), eq(Mode, 5)})}));
+const Validity percentMass = Validity::when(offers::massFlows());
+const Validity percentVolume = Validity::when(offers::volumeFlows());
+const Validity correctedFlow = Validity::when(offers::correctedFlows());
+const Validity otherFunction = Validity::when(offers::otherDensity());
 
 // ---- units and types ----
 
@@ -49,7 +31,8 @@ const char* const percent = "|en|%";
 
 // The text of the arbitrary concentration unit in the formula modes 4 and 5
 // of the flexible function; else the empty text again.
-const UnitRule otherUnit = select(Mode, {{{4, 5}, units::arbitrary(units::ArbitraryConc)}}, UnitRule(""));
+const UnitRule otherUnit =
+    select(offers::FlexibleMode, {{{4, 5}, units::arbitrary(units::ArbitraryConc)}}, UnitRule(""));
 
 const Float anySign = measurement::anyNumber("5.4f");
 

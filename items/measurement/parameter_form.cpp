@@ -49,4 +49,9 @@ Float anyNumber(const char* format) { return Float{.format = format, .min = F64(
 
 Float fromZero(const char* format) { return Float{.format = format, .min = I16(0), .max = F64(1e21)}; }
 
+const Entries& offOn() {
+    static const Entries entries = {{0, text::Off}, {1, text::On}};
+    return entries;
+}
+
 }  // namespace dd::measurement

@@ -73,6 +73,9 @@ inline constexpr const char* ExpansionSquare =
     "|en|EXP.COEF.SQR.|de|AUSD.KOEFF.QUADR|fr|EXP.COEF.SQR.|it|COEFF.ESP.QUADR.";
 }  // namespace text
 
+// Off (0) and on (1): a simulation, a test.
+const form::Entries& offOn();
+
 // Ranges of a value with its own format: any number (-1e21 .. 1e21), or from 0
 // (a 16-bit integer) up (1e21).
 form::Float anyNumber(const char* format);

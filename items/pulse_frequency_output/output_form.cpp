@@ -62,11 +62,6 @@ Entries standardOrSymmetry(const char* kind, int n) {
 
 Action symmetryCheck(const char* kind, int n) { return preEdit("Is" + numbered(kind, n) + "Symmetry"); }
 
-const Entries& offOn() {
-    static const Entries entries = {{0, text::Off}, {1, text::On}};
-    return entries;
-}
-
 const Entries& signalEntries() {
     static const Entries entries = {
         {0, "|en|PASSIVE/POSITIVE|de|PASSIV-POSITIV|fr|PASSIF / POSITIF|it|PASSIVA/POSITIVA"},

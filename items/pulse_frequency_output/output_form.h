@@ -117,7 +117,7 @@ inline constexpr const char* On = measurement::text::On;
 }  // namespace text
 
 // Off and on: a simulation.
-const form::Entries& offOn();
+using measurement::offOn;
 
 // The output signal of a pulse or frequency output: passive or active,
 // positive or negative.

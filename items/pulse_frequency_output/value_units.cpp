@@ -1,7 +1,7 @@
 // The units that follow an output's assignment.
 #include "items/pulse_frequency_output/value_units.h"
 
-#include "items/measurement/units.h"
+#include "items/measurement/switch_point_units.h"
 
 namespace dd::outputs {
 
@@ -79,26 +79,8 @@ UnitRule frequencyValueUnit(int n) {
 }
 
 UnitRule switchPointUnit(int n, SwitchPoint side) {
-    std::vector<UnitCase> rows = {
-        {{7, 30, 35, 84}, units::massFlow()},
-        {{8, 32, 37}, units::volFlow()},
-        {{14, 34, 39}, units::stdVolFlow()},
-        {{15}, units::density()},
-        {{16}, units::stdDensity()},
-        {{17, 87}, units::temperature()},
-        {{19}, totalizerUnit(1)},
-        {{20}, totalizerUnit(2)},
-        {{21}, totalizerUnit(3)},
-        {{31, 33, 36, 38, 40, 85, 86, 88, 89}, fixed::Percent},
-        {{41, 42}, fixed::Baume},
-        {{43}, fixed::Api},
-        {{44}, fixed::Plato},
-        {{45}, fixed::Balling},
-        {{46}, fixed::Brix},
-        {{47}, units::arbitrary(units::ArbitraryConc)},
-    };
-    if (side == SwitchPoint::On) rows.push_back({{6}, units::massFlow()});  // the flow direction
-    return whilePresent(n, select(valueOf(StatusAssignment, n), std::move(rows), empty));
+    return whilePresent(n, select(valueOf(StatusAssignment, n),
+                                  units::switchPointCases(side == SwitchPoint::On, totalizerUnit), empty));
 }
 
 }  // namespace dd::outputs

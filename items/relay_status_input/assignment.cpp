@@ -1,6 +1,7 @@
-// What a relay output signals: a fixed state, a message, empty pipe
-// detection, the flow direction, a limit, a batching valve or state. The list
-// follows the device's options and settings; both relays offer the same.
+// What a relay output or a status output signals: a fixed state, a message,
+// empty pipe detection, the flow direction, a limit, a batching valve or
+// state. The list follows the device's options and settings; both relays
+// offer the same.
 #include "items/relay_status_input/lists.h"
 #include "items/relay_status_input/relay.h"
 
@@ -11,46 +12,50 @@ using measurement::Choice;
 
 namespace {
 
-const Condition batching = gates::optionOn(gates::BatchingFunction);
-
-// Some recipe (1 to 6, in order) runs more than `stages` valve stages, with the batching option.
-Condition recipeStages(int stages) {
-    auto recipe = [stages](int r) { return ge(relay::member("BATCHINGBATCHSTAGES", r).c_str(), stages); };
-    return And({Or({recipe(1), recipe(2), recipe(3), recipe(4), recipe(5), recipe(6)}), batching});
-}
-
-// The limit of totalizer k, offered while the totalizer counts.
-EnumItem totalizerLimit(int k, const char* text) {
-    return when(ne(relay::member("TOTASSIGN", k).c_str(), 0), {{18 + k, text}});
-}
-
-// The limits of the density function's result, for functions 2 to 9.
-Entries concentrationLimits() {
-    static constexpr const char* texts[] = {
-        "|en|LIM.%BL.LIQUOR|de|GRENZ %BL.LIQUOR|fr|LIM.%BL.LIQUOR|it|LIM.%BL.LIQUOR",
-        "|en|LIM BAUME >1|de|GRENZW. BAUME >1|fr|LIM BAUME >1|it|LIM BAUME >1",
-        "|en|LIM.BAUME <1|de|GRENZW. BAUME <1|fr|LIM.BAUME <1|it|LIM.BAUME <1",
-        "|en|LIM.API|de|GRENZWERT API|fr|LIM.API|it|LIM.API",
-        "|en|LIM.PLATO|de|GRENZWERT PLATO|fr|LIM.PLATO|it|LIM.PLATO",
-        "|en|LIM.BALLING|de|GRENZW. BALLING|fr|LIM.BALLING|it|LIM.BALLING",
-        "|en|LIM.BRIX|de|GRENZWERT BRIX|fr|LIM.BRIX|it|LIM.BRIX",
-        "|en|LIM.OTHER|de|GRENZWERT ANDERE|fr|LIM.OTHER|it|LIM.ALTRI",
-    };
-    Entries limits;
-    for (int k = 2; k <= 9; ++k) limits.push_back(when(lists::densityFunctionIs(k), {{38 + k, texts[k - 2]}}));
-    return limits;
-}
-
 Entries operator+(Entries a, const Entries& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-// The list, in the order it is built; a condition is read once per block.
-Entries relayAssignments() {
-    const Condition massFlows = lists::densityMassFlows();
-    const Condition volumeFlows = lists::densityVolumeFlows();
-    const Condition correctedFlows = lists::densityFunctionIs(lists::Function::PercentMassVolume);
+// The limit of totalizer k, offered while the totalizer counts.
+EnumItem totalizerLimit(int k) {
+    const std::string d = std::to_string(k);
+    return when(ne(relay::numbered("TOTASSIGN", k).c_str(), 0),
+                {{18 + k, "|en|LIMIT TOTALIZER" + d + "|de|GRENZWERT ZÄHL." + d + "|fr|SEUIL TOTALISAT" + d +
+                              "|it|LIMITE TOTALIZ." + d}});
+}
+
+// The batching valves: valve 1 on a relay only; valves 2 and 3 while in use,
+// on a status output at service access only.
+Entries batchValves(lists::Switch what) {
+    using lists::Switch;
+    auto inUse = [what](int valve) {
+        return what == Switch::Relay ? offers::valveInUse(valve)
+                                     : And({offers::valveInUse(valve), gates::serviceAccess()});
+    };
+    Entries valves;
+    if (what == Switch::Relay)
+        valves.push_back(when(gates::optionOn(gates::BatchingFunction),
+                              {{22, "|en|BATCH VALVE 1|de|FÜLLVENTIL 1|fr|BATCH VALVE 1|it|VALVOLA BATCH 1"}}));
+    valves.push_back(when(inUse(2), {{23, "|en|BATCH VALVE 2|de|FÜLLVENTIL 2|fr|BATCH VALVE 2|it|VALVOLA BATCH 2"}}));
+    valves.push_back(when(inUse(3), {{24, "|en|BATCH VALVE 3|de|FÜLLVENTIL 3|fr|BATCH VALVE 3|it|VALVOLA BATCH 3"}}));
+    return valves;
+}
+
+}  // namespace
+
+namespace lists {
+
+Entries concentrations(int offset, const std::array<const char*, 8>& texts) {
+    Entries entries;
+    for (int k = 2; k <= 9; ++k) entries.push_back(when(offers::densityFunctionIs(k), {{k + offset, texts[k - 2]}}));
+    return entries;
+}
+
+Entries switchAssignments(Switch what) {
+    const Condition massFlows = offers::massFlows();
+    const Condition volumeFlows = offers::volumeFlows();
+    const Condition correctedFlows = offers::correctedFlows();
     return Entries{
                {0, measurement::text::Off},
                {1, measurement::text::On},
@@ -65,13 +70,13 @@ Entries relayAssignments() {
                {15, "|en|LIMIT DENSITY|de|GRENZW.DICHTE|fr|SEUIL DENSITE|it|SOGLIA DENSITA"},
                {16, "|en|LIM.REF.DENSITY|de|GRZW.NORMDICHTE|fr|LIM.REF.DENSITY|it|SOGLIA DENS.RIF."},
                {17, "|en|LIMIT TEMPERAT.|de|GRENZW.TEMPERAT.|fr|SEUIL TEMPERAT.|it|SOGLIA TEMPERAT."},
-               totalizerLimit(1, "|en|LIMIT TOTALIZER1|de|GRENZWERT ZÄHL.1|fr|SEUIL TOTALISAT1|it|LIMITE TOTALIZ.1"),
-               totalizerLimit(2, "|en|LIMIT TOTALIZER2|de|GRENZWERT ZÄHL.2|fr|SEUIL TOTALISAT2|it|LIMITE TOTALIZ.2"),
-               totalizerLimit(3, "|en|LIMIT TOTALIZER3|de|GRENZWERT ZÄHL.3|fr|SEUIL TOTALISAT3|it|LIMITE TOTALIZ.3"),
-               when(batching, {{22, "|en|BATCH VALVE 1|de|FÜLLVENTIL 1|fr|BATCH VALVE 1|it|VALVOLA BATCH 1"}}),
-               when(recipeStages(1), {{23, "|en|BATCH VALVE 2|de|FÜLLVENTIL 2|fr|BATCH VALVE 2|it|VALVOLA BATCH 2"}}),
-               when(recipeStages(2), {{24, "|en|BATCH VALVE 3|de|FÜLLVENTIL 3|fr|BATCH VALVE 3|it|VALVOLA BATCH 3"}}),
-               when(batching,
+               totalizerLimit(1),
+               totalizerLimit(2),
+               totalizerLimit(3),
+           } +
+           batchValves(what) +
+           Entries{
+               when(gates::optionOn(gates::BatchingFunction),
                     {
                         {25, "|en|BATCH RUNNING|de|ABFÜLLUNG LÄUFT|fr|BATCH RUNNING|it|BATCH IN CORSO"},
                         {26, "|en|> BATCH TIME|de|> FÜLLZEIT|fr|> BATCH TIME|it|> TEMPO BATCH"},
@@ -91,8 +96,15 @@ Entries relayAssignments() {
                when(correctedFlows,
                     {{39, "|en|LIM.CARR.COR.VF|de|GREN.TRÄG.NO.VOL|fr|LIM.CARR.COR.VF|it|LIM.V.P.COR.L.TR"}}),
            } +
-           concentrationLimits() +
-           Entries{when(lists::diagnosticsAcquiring(),
+           concentrations(38, {"|en|LIM.%BL.LIQUOR|de|GRENZ %BL.LIQUOR|fr|LIM.%BL.LIQUOR|it|LIM.%BL.LIQUOR",
+                               "|en|LIM BAUME >1|de|GRENZW. BAUME >1|fr|LIM BAUME >1|it|LIM BAUME >1",
+                               "|en|LIM.BAUME <1|de|GRENZW. BAUME <1|fr|LIM.BAUME <1|it|LIM.BAUME <1",
+                               "|en|LIM.API|de|GRENZWERT API|fr|LIM.API|it|LIM.API",
+                               "|en|LIM.PLATO|de|GRENZWERT PLATO|fr|LIM.PLATO|it|LIM.PLATO",
+                               "|en|LIM.BALLING|de|GRENZW. BALLING|fr|LIM.BALLING|it|LIM.BALLING",
+                               "|en|LIM.BRIX|de|GRENZWERT BRIX|fr|LIM.BRIX|it|LIM.BRIX",
+                               "|en|LIM.OTHER|de|GRENZWERT ANDERE|fr|LIM.OTHER|it|LIM.ALTRI"}) +
+           Entries{when(offers::diagnosticsAcquiring(),
                         {
                             {84, "|en|LIMIT M.FLDev.|de|GRENZ.ABW. MASSE|fr|LIMIT M.FLDev.|it|LIM DEV.POR MASS"},
                             {85, "|en|LIM.DENS.DEV|de|GRENZ.ABW.DICHTE|fr|LIM.DENS.DEV|it|LIM.DEV. DENS."},
@@ -103,9 +115,13 @@ Entries relayAssignments() {
                         })};
 }
 
+}  // namespace lists
+
+namespace {
+
 // Relay n's assignment: valid while the relay is fitted.
 Choice assignment(int n) {
-    static const Entries entries = relayAssignments();
+    static const Entries entries = lists::switchAssignments(lists::Switch::Relay);
     return {.validity = Validity::when(relay::fitted(n)),
             .label = "|en|ASSIGN RELAY|de|ZUORDNUNG RELAIS|fr|ASSIGN RELAY|it|ASSEGNAZ. RELE",
             .entries = entries};

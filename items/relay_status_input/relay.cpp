@@ -10,11 +10,11 @@ using namespace form;
 
 namespace relay {
 
-std::string member(const char* family, int n) { return family + std::to_string(n); }
+std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 
 Condition fitted(int n) { return n == 1 ? gates::relayOutput1Fitted() : gates::relayOutput2Fitted(); }
 
-std::string assignment(int n) { return member("STATERELOUTPASSIGN", n); }
+std::string assignment(int n) { return numbered("STATERELOUTPASSIGN", n); }
 
 Validity whenFitted(Condition module, Condition test) {
     return Validity::when(IfThen(std::move(module), std::move(test)));
@@ -38,22 +38,6 @@ Validity limitRelay(int n, int lower) { return whenFitted(fitted(n), limitAssign
 }  // namespace relay
 
 namespace lists {
-
-Condition densityFlows(int modeA, int modeB) {
-    return And(
-        {Or({And({Or({eq(FlexibleMode, modeA), eq(FlexibleMode, modeB)}), eq(DensityFunction, Function::Flexible)}),
-             eq(DensityFunction, Function::PercentMassVolume)}),
-         gates::optionOn(gates::DensityFunctions)});
-}
-
-Condition densityFunctionIs(int k) { return And({gates::optionOn(gates::DensityFunctions), eq(DensityFunction, k)}); }
-
-Condition diagnosticsAcquiring() { return And({gates::optionOn(gates::AdvancedDiagnostics), ne(AcquisitionMode, 0)}); }
-
-const Entries& offOn() {
-    static const Entries states = {{0, measurement::text::Off}, {1, measurement::text::On}};
-    return states;
-}
 
 const Entries& contactStates() {
     static const Entries states = {

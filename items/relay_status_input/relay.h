@@ -4,8 +4,8 @@
 // ("STATERELOUTPASSIGN" + n); each family is described once, for any relay
 // n, by a function that ofRelay makes once per relay:
 //
-//   Choice simulationMode(int n) { return {.validity = whenFitted(fitted(n), assigned(assignment(n))), ..}; }
-//   DD_PARAMETER(STATERELOUTPSIMMODE1, relay::ofRelay<simulationMode>(1))
+//   Choice simulation(int n) { return {.validity = relay::assignedRelay(n), .label = "..", ..}; }
+//   DD_PARAMETER(STATERELOUTPSIMMODE1, relay::ofRelay<simulation>(1))
 //
 // Relay 1 exists while one of slots 2 to 4 holds a relay module, relay 2
 // while two of them do; the status input while slot 4 holds its module. A
@@ -22,8 +22,8 @@ namespace dd::relay {
 using form::Condition;
 using form::Validity;
 
-// The member of relay n (1 or 2): family followed by the digit.
-std::string member(const char* family, int n);
+// The name prefix followed by the digit n ("STATERELOUTPASSIGN" + 2).
+std::string numbered(const char* prefix, int n);
 
 // The description of relay n that make gives, made once per relay.
 template <auto make>
@@ -58,8 +58,5 @@ inline constexpr int FirstLimit = 7;
 Validity assignedRelay(int n);
 // Relay n is fitted, then its assignment is a limit from `lower` on.
 Validity limitRelay(int n, int lower);
-
-// The post-edit action of the settings.
-inline constexpr const char* UpdateNotice = "give_update_notice";
 
 }  // namespace dd::relay

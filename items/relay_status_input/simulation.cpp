@@ -10,7 +10,7 @@ using measurement::Choice;
 
 namespace {
 
-std::string simulationMode(int n) { return relay::member("STATERELOUTPSIMMODE", n); }
+std::string simulationMode(int n) { return relay::numbered("STATERELOUTPSIMMODE", n); }
 
 // Off or on: valid while the relay is assigned.
 Choice simulation(int n) {

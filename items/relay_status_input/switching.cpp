@@ -46,9 +46,9 @@ struct MeasuringMode {
 
 MeasuringMode measuringMode(int n) {
     return {.validity = relay::limitRelay(n, relay::FirstLimit),
-            .symmetryCheck = relay::member("IsRel", n) + "Symmetry",
+            .symmetryCheck = relay::numbered("IsRel", n) + "Symmetry",
             .entries = {{0, lists::Standard},
-                        when(eq((relay::member("is_Rel", n) + "Symmetry").c_str(), 1), {{1, lists::Symmetry}})}};
+                        when(eq((relay::numbered("is_Rel", n) + "Symmetry").c_str(), 1), {{1, lists::Symmetry}})}};
 }
 
 Ref<IHostVariable> attrs(Var v, const MeasuringMode& mode) {

@@ -1,7 +1,7 @@
 // The switch-on and switch-off points of a relay output: valid while the
 // relay signals the flow direction (switch-on only) or a limit, in the unit
 // of the quantity the assignment monitors.
-#include "items/measurement/units.h"
+#include "items/measurement/switch_point_units.h"
 #include "items/relay_status_input/relay.h"
 
 namespace dd {
@@ -23,7 +23,7 @@ Ref<IHostVariable> attrs(Var v, const SwitchingPoint& point) {
     v.classFlags({2});
     v.label(point.label);
     v.readWrite();
-    v.postEditActions({relay::UpdateNotice});
+    v.postEditActions({measurement::UpdateNotice});
     v.unitChain(point.unit);
     v.type(measurement::anyNumber("5.4f"));
     return v.done();
@@ -32,37 +32,18 @@ Ref<IHostVariable> attrs(Var v, const SwitchingPoint& point) {
 // The unit of totalizer n: by the quantity it counts (mass, volume or
 // corrected volume flow, as such, as target or as carrier); none while off.
 UnitRule totalizerUnit(int n) {
-    return select(relay::member("TOTASSIGN", n).c_str(), {{{1, 4, 7}, units::totalizerMass(n)},
-                                                          {{2, 5, 8}, units::totalizerVol(n)},
-                                                          {{3, 6, 9}, units::totalizerStdVol(n)}});
+    return select(relay::numbered("TOTASSIGN", n).c_str(), {{{1, 4, 7}, units::totalizerMass(n)},
+                                                            {{2, 5, 8}, units::totalizerVol(n)},
+                                                            {{3, 6, 9}, units::totalizerStdVol(n)}});
 }
 
-// The unit of the quantity relay n's assignment monitors, from the first
-// assignment of the switching points (the flow direction counts on the
-// switch-on side only). The text stays empty, set anew, without the relay
-// or for an assignment without a unit.
+// The unit of the quantity that relay n's assignment monitors. `first` is the
+// lowest assignment for which the point is valid: the flow direction (6)
+// counts on the switch-on side only. Without the relay, or for an assignment
+// without a unit, the empty text is set again.
 UnitRule monitoredUnit(int n, int first) {
-    const std::string assignment = relay::assignment(n);
-    std::vector<UnitCase> cases = {
-        {{7, 30, 35, 84}, units::massFlow()},
-        {{8, 32, 37}, units::volFlow()},
-        {{14, 34, 39}, units::stdVolFlow()},
-        {{15}, units::density()},
-        {{16}, units::stdDensity()},
-        {{17, 87}, units::temperature()},
-        {{19}, totalizerUnit(1)},
-        {{20}, totalizerUnit(2)},
-        {{21}, totalizerUnit(3)},
-        {{31, 33, 36, 38, 40, 85, 86, 88, 89}, "|en|%"},
-        {{41, 42}, "|en|°BAUME"},
-        {{43}, "|en|°API"},
-        {{44}, "|en|°PLATO"},
-        {{45}, "|en|°BALLING"},
-        {{46}, "|en|°BRIX"},
-        {{47}, units::arbitrary(units::ArbitraryConc)},
-    };
-    if (first == relay::FlowDirection) cases.insert(cases.begin(), UnitCase{{relay::FlowDirection}, units::massFlow()});
-    return firstOf({{relay::fitted(n), select(assignment.c_str(), std::move(cases), "")}}, "");
+    const auto cases = units::switchPointCases(first == relay::FlowDirection, totalizerUnit);
+    return firstOf({{relay::fitted(n), select(relay::assignment(n).c_str(), cases, "")}}, "");
 }
 
 SwitchingPoint switchingPoint(int n, int first, const char* label) {

@@ -2,6 +2,7 @@
 // Texts, conditions and shapes shared by the totalizer, supervision and
 // diagnostics variables.
 #include "items/identity/gates.h"
+#include "items/identity/offers.h"
 #include "items/measurement/parameter_form.h"
 
 namespace dd::supervision {
@@ -20,7 +21,7 @@ inline constexpr const char* CorrectedVolumeFlow =
 }  // namespace text
 
 // The acquisition mode of the advanced diagnostics: 0 off, 1 periodical, 2 single shot.
-inline constexpr const char* AcquisitionMode = "MAINTENANCEACQUSIITIONMODE";
+using offers::AcquisitionMode;
 
 // The device carries the advanced diagnostics.
 inline form::Condition advancedDiagnostics() { return gates::optionOn(gates::AdvancedDiagnostics); }

@@ -53,8 +53,7 @@ const Condition pulseOutput1 = outputWorksAs("is_PulseAssign1");
 const Condition pulseOutput2 = outputWorksAs("is_PulseAssign2");
 const Condition statusOutput1 = outputWorksAs("is_StateAssign1");
 const Condition statusOutput2 = outputWorksAs("is_StateAssign2");
-// The option, then the acquisition mode.
-const Condition diagnosticsAcquiring = And({advancedDiagnostics(), ne(supervision::AcquisitionMode, 0)});
+const Condition diagnosticsAcquiring = offers::diagnosticsAcquiring();
 
 const char* const FluidTemperature = "|en|FLUIDTEMP.MIN|de|MESSROHR TEMP.|fr|FLUIDTEMP.MIN|it|MIN.TEMP.FLUIDO";
 const char* const CarrierTemperature = "|en|CARR.TEMP.LIM|de|TRÄGERR.TEMP.|fr|CARR.TEMP.LIM|it|LIM.TEMP.CONTEN.";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "items/identity/offers.h"
 #include "items/measurement/units.h"
 #include "items/totalizers_supervision/common.h"
 
@@ -22,25 +23,9 @@ namespace {
 
 // ---- the flows a totalizer can sum ----
 
-constexpr const char* DensityFunction = "DENSITYPARADENSFUNCTIONASSIGN";
-constexpr const char* FlexibleMode = "DENSITYPARAFLEXDENSMODE";
-constexpr int PercentMassVolume = 1;
-constexpr int Flexible = 9;
-
-const Condition densityOption = gates::optionOn(gates::DensityFunctions);
-
-// The target and carrier flows of one kind: the concentration function, or
-// the flexible function in mode a or b (percent mass 0 and 2, percent volume
-// 1 and 3). Reads the mode twice, the function twice, then the option.
-Condition percentFlows(int a, int b) {
-    return And({Or({And({Or({eq(FlexibleMode, a), eq(FlexibleMode, b)}), eq(DensityFunction, Flexible)}),
-                    eq(DensityFunction, PercentMassVolume)}),
-                densityOption});
-}
-const Condition massFlows = percentFlows(0, 2);
-const Condition volumeFlows = percentFlows(1, 3);
-// The option, then the function.
-const Condition correctedFlows = And({densityOption, eq(DensityFunction, PercentMassVolume)});
+const Condition massFlows = offers::massFlows();
+const Condition volumeFlows = offers::volumeFlows();
+const Condition correctedFlows = offers::correctedFlows();
 
 // Each conditional entry evaluates its condition for itself; the bound stays 39.
 const Choice assignment{

@@ -25,15 +25,6 @@ Lines actionList(const std::string& name, const std::string& install, const Line
     return lines + Lines{var(name) + "." + install + "(ItemRefList#1)"};
 }
 
-// A new FLOAT type with its own format and range.
-Lines floatType(const std::string& name, const std::string& format, const std::string& min, const std::string& max) {
-    return Lines{"new Type#1", var(name) + ".SetType(Type#1)"} + onType(name, "Type#1", {"SetTypeCode(0)"}) +
-           numericDefaults(name, "Type#1") +
-           onType(name, "Type#1",
-                  {"SetDisplayFormat(\"" + format + "\")", "SetEditFormat(\"" + format + "\")",
-                   "SetMinValue(0, " + min + ")", "SetMaxValue(0, " + max + ")"});
-}
-
 Lines validityCalls(const std::string& name, const Lines& reads, bool valid) {
     return Lines{var(name) + ".SetValidity(True)"} + reads +
            Lines{var(name) + ".SetValidity(" + (valid ? "True" : "False") + ")"};

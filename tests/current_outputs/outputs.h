@@ -8,6 +8,7 @@
 #include "../identity/fixture.h"
 #include "../identity/reads.h"
 #include "../identity/sequence.h"
+#include "../support/calls.h"
 
 namespace identitytest {
 
@@ -44,26 +45,6 @@ inline Names operator|(Names a, const Names& b) {
 inline Names operator-(Names a, const Names& b) {
     for (const auto& name : b) a.erase(name);
     return a;
-}
-
-// The values a set of entries was stored under in one computation, in order.
-inline std::vector<int> storedEntries(const Lines& calls) {
-    std::vector<int> values;
-    const std::string call = ".SetEnumEntry(";
-    for (const auto& line : calls)
-        if (size_t at = line.find(call); at != std::string::npos)
-            values.push_back(std::stoi(line.substr(at + call.size())));
-    return values;
-}
-
-// The texts passed to SetConstantUnit in one computation, in order.
-inline Lines unitCalls(const Lines& calls) {
-    Lines texts;
-    const std::string call = ".SetConstantUnit(";
-    for (const auto& line : calls)
-        if (size_t at = line.find(call); at != std::string::npos)
-            texts.push_back(line.substr(at + call.size(), line.size() - at - call.size() - 1));
-    return texts;
 }
 
 }  // namespace identitytest

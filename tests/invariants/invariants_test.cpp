@@ -120,7 +120,11 @@ TEST_P(Invariants, EveryRequestReturnsTheObjectItWasGiven) {
         true);
 }
 
-TEST_P(Invariants, TheSameRequestTwiceMakesTheSameCalls) {
+// The invariants that compare recorded host calls, which cost the most, run
+// under fewer sets.
+class CallInvariants : public Invariants {};
+
+TEST_P(CallInvariants, TheSameRequestTwiceMakesTheSameCalls) {
     forEachRequest([&](const CatalogueItem& item, const RequestInfo& r) {
         Ref<IUnknown> obj = device.object(item);
         Answer first = device.ask(r.request, item.name, obj, Keep::Calls);
@@ -132,7 +136,7 @@ TEST_P(Invariants, TheSameRequestTwiceMakesTheSameCalls) {
     });
 }
 
-TEST_P(Invariants, VarTypeLeavesTheObjectAsVarAttrsDoes) {
+TEST_P(CallInvariants, VarTypeLeavesTheObjectAsVarAttrsDoes) {
     for (const CatalogueItem& item : ddsupport::catalogueItems()) {
         if (item.kind != host::ItemKind::Variable) continue;
         Ref<IUnknown> obj = device.object(item);
@@ -194,8 +198,17 @@ TEST_P(Invariants, OnlyReferenceSitesWriteToTheErrorLog) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ValueSets, Invariants, ::testing::ValuesIn(valueSets()),
-                         [](const ::testing::TestParamInfo<ValueSet>& info) { return info.param.name; });
+std::string nameOf(const ::testing::TestParamInfo<ValueSet>& info) { return info.param.name; }
+
+// The sets without a uniform edge value: the mixed sets hold every edge value.
+std::vector<ValueSet> mixedValueSets() {
+    std::vector<ValueSet> sets = valueSets();
+    std::erase_if(sets, [](const ValueSet& s) { return s.uniform; });
+    return sets;
+}
+
+INSTANTIATE_TEST_SUITE_P(ValueSets, Invariants, ::testing::ValuesIn(valueSets()), nameOf);
+INSTANTIATE_TEST_SUITE_P(ValueSets, CallInvariants, ::testing::ValuesIn(mixedValueSets()), nameOf);
 
 }  // namespace
 }  // namespace invariants

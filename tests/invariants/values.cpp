@@ -76,13 +76,14 @@ Values everyVariable(Pick pick) {
 }  // namespace
 
 std::vector<ValueSet> valueSets() {
-    std::vector<ValueSet> sets{{"AllEmpty", false, {}}, {"Typical", false, typicalValues()}};
+    std::vector<ValueSet> sets{{"AllEmpty", false, false, {}}, {"Typical", false, false, typicalValues()}};
     const auto& e = edges();
     for (const Edge& edge : e)
-        if (edge.alone) sets.push_back({edge.name, true, everyVariable([&](size_t) { return edge.value; })});
+        if (edge.alone) sets.push_back({edge.name, true, true, everyVariable([&](size_t) { return edge.value; })});
     // Neighbouring variables (a selector and what it selects) get different edges.
-    sets.push_back({"MixedEdges", true, everyVariable([&](size_t i) { return e[i % e.size()].value; })});
-    sets.push_back({"MixedEdgesShifted", true, everyVariable([&](size_t i) { return e[(i * 7 + 3) % e.size()].value; })});
+    sets.push_back({"MixedEdges", true, false, everyVariable([&](size_t i) { return e[i % e.size()].value; })});
+    sets.push_back(
+        {"MixedEdgesShifted", true, false, everyVariable([&](size_t i) { return e[(i * 7 + 3) % e.size()].value; })});
     return sets;
 }
 

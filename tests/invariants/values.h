@@ -15,6 +15,7 @@ struct ValueSet {
     // Edge values may be answered with the runtime's automation errors; the
     // other sets must be answered without one.
     bool edge;
+    bool uniform;  // every variable at the same edge value
     Values values;
 };
 

@@ -11,6 +11,7 @@
 #include "../identity/fixture.h"
 #include "../identity/reads.h"
 #include "../identity/sequence.h"
+#include "../support/calls.h"
 
 namespace outputstest {
 
@@ -71,26 +72,6 @@ protected:
         return readsIn(record([&] { validity(name); }));
     }
 };
-
-// The values of the entries one computation stored, in order.
-inline std::vector<int> storedEntries(const Lines& calls) {
-    std::vector<int> values;
-    const std::string call = ".SetEnumEntry(";
-    for (const auto& line : calls)
-        if (size_t at = line.find(call); at != std::string::npos)
-            values.push_back(std::stoi(line.substr(at + call.size())));
-    return values;
-}
-
-// The texts one computation passed to SetConstantUnit, in order (quoted).
-inline Lines unitsSet(const Lines& calls) {
-    Lines texts;
-    const std::string call = ".SetConstantUnit(";
-    for (const auto& line : calls)
-        if (size_t at = line.find(call); at != std::string::npos)
-            texts.push_back(line.substr(at + call.size(), line.size() - at - call.size() - 1));
-    return texts;
-}
 
 // The 31 variables of an output, by name without the digit, in registration order.
 inline const std::vector<std::string>& outputVariables() {

@@ -9,14 +9,6 @@ using Sequence = Outputs;
 
 const std::string Slot2 = "HWBLOCKTABLEENTRY2", Slot3 = "HWBLOCKTABLEENTRY3";
 
-// Entry k of the computation, stored under value.
-Lines entry(const std::string& name, int k, int value, const std::string& text) {
-    const std::string e = "EnumEntry#" + std::to_string(k);
-    return Lines{"new " + e, e + ".SetValue(" + std::to_string(value) + ")", e + ".SetDescription(\"" + text + "\")",
-                 e + ".SetHelp(\"\")"} +
-           onType(name, "Type#1", {"SetEnumEntry(" + std::to_string(value) + ", " + e + ")"});
-}
-
 // A list of one method, installed with install.
 Lines actions(const std::string& name, int ref, const std::string& method, const std::string& install) {
     return Lines{"new ItemRefList#1"} + itemRef(ref, method, 4) +
@@ -31,15 +23,6 @@ Lines validityGroup(const std::string& name, const std::vector<std::pair<std::st
     int ref = 0;
     for (const auto& [variable, value] : reads) lines = lines + read(++ref, variable, value);
     return lines + Lines{var(name) + ".SetValidity(" + (result ? "True" : "False") + ")"};
-}
-
-// A new FLOAT type with its own format and range.
-Lines floatType(const std::string& name, const std::string& format, const std::string& min, const std::string& max) {
-    return Lines{"new Type#1", var(name) + ".SetType(Type#1)"} + onType(name, "Type#1", {"SetTypeCode(0)"}) +
-           numericDefaults(name, "Type#1") +
-           onType(name, "Type#1",
-                  {"SetDisplayFormat(\"" + format + "\")", "SetEditFormat(\"" + format + "\")",
-                   "SetMinValue(0, " + min + ")", "SetMaxValue(0, " + max + ")"});
 }
 
 Lines enumType(const std::string& name, int bound) {
@@ -100,9 +83,10 @@ TEST_F(Sequence, FrequencyMeasuringModeOfOutput2ReadsItsSymmetryFlagBetweenTheEn
         classFlags(n, {2}) +
         Lines{var(n) + ".SetLabel(\"|en|MEASURING MODE|de|MESSMODUS|fr|MODE MESURE|it|MODO MISURA\")"} +
         handling(n, {1, 0}) + actions(n, 5, "IsFreq2Symmetry", "SetPreEditActions") + enumType(n, 3) +
-        entry(n, 1, 0, "|en|STANDARD|de|STANDARD|fr|STANDARD|it|STANDARD") + read(6, "is_Freq2Symmetry", "Integer 1") +
-        entry(n, 2, 1, "|en|SYMMETRY|de|SYMMETRIE|fr|SYMETRIQUE|it|SIMMETRICO") +
-        entry(n, 3, 2, "|en|PULSATING FLOW|de|PULS.DURCHFLUSS|fr|DEBIT PULSE|it|PORTATA PULSANTE");
+        enumEntry(n, 1, 0, "|en|STANDARD|de|STANDARD|fr|STANDARD|it|STANDARD") +
+        read(6, "is_Freq2Symmetry", "Integer 1") +
+        enumEntry(n, 2, 1, "|en|SYMMETRY|de|SYMMETRIE|fr|SYMETRIQUE|it|SIMMETRICO") +
+        enumEntry(n, 3, 2, "|en|PULSATING FLOW|de|PULS.DURCHFLUSS|fr|DEBIT PULSE|it|PORTATA PULSANTE");
     EXPECT_EQ(recordAttrs(n), expected);
 }
 
@@ -121,8 +105,8 @@ TEST_F(Sequence, ActualStateOfOutput1IsAReadOnlyDynamicValue) {
         classFlags(n, {2, 9}) +
         Lines{var(n) + ".SetLabel(\"|en|ACTUAL STATUS|de|ISTZUST.STATUS|fr|ET. SORTIE ETAT|it|STATO USCITA\")"} +
         handling(n, {1}) + enumType(n, 1) +
-        entry(n, 1, 0, "|en|NON CONDUCTIVE|de|NICHT LEITEND|fr|NON CONDUCTEUR|it|NON CONDUCEAPER") +
-        entry(n, 2, 1, "|en|CONDUCTIVE|de|LEITEND|fr|CONDUCTEUR|it|CONDUCE CHIUSO");
+        enumEntry(n, 1, 0, "|en|NON CONDUCTIVE|de|NICHT LEITEND|fr|NON CONDUCTEUR|it|NON CONDUCEAPER") +
+        enumEntry(n, 2, 1, "|en|CONDUCTIVE|de|LEITEND|fr|CONDUCTEUR|it|CONDUCE CHIUSO");
     EXPECT_EQ(recordAttrs(n), expected);
 }
 

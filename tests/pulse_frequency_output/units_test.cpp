@@ -18,7 +18,7 @@ const std::string Slot2 = "HWBLOCKTABLEENTRY2", Slot3 = "HWBLOCKTABLEENTRY3";
 // The units one attribute computation set, unquoted.
 Lines units(const Lines& calls) {
     Lines texts;
-    for (const auto& quoted : unitsSet(calls)) texts.push_back(nlohmann::json::parse(quoted).get<std::string>());
+    for (const auto& quoted : unitCalls(calls)) texts.push_back(nlohmann::json::parse(quoted).get<std::string>());
     return texts;
 }
 

@@ -8,6 +8,7 @@
 #include "../identity/fixture.h"
 #include "../identity/reads.h"
 #include "../identity/sequence.h"
+#include "../support/calls.h"
 #include "host/classes.h"
 
 namespace identitytest {
@@ -108,31 +109,12 @@ inline Lines reads(int first, int count, const std::string& name, const std::str
     return lines;
 }
 
-// Entry n of an ENUMERATED type: its creation, value, description and help,
-// then its place on the type.
-inline Lines enumEntry(const std::string& name, int n, int value, const std::string& description) {
-    const std::string entry = "EnumEntry#" + std::to_string(n);
-    return Lines{"new " + entry, entry + ".SetValue(" + std::to_string(value) + ")",
-                 entry + ".SetDescription(\"" + description + "\")", entry + ".SetHelp(\"\")"} +
-           onType(name, "Type#1", {"SetEnumEntry(" + std::to_string(value) + ", " + entry + ")"});
-}
-
 // A new action list of one method, installed by `install`.
 inline Lines actionList(const std::string& name, int list, int ref, const std::string& method,
                         const std::string& install) {
     const std::string l = "ItemRefList#" + std::to_string(list), r = "ItemRef#" + std::to_string(ref);
     return Lines{"new " + l} + itemRef(ref, method, 4) +
            Lines{l + ".Add(" + r + ", 1, 0)", var(name) + "." + install + "(" + l + ")"};
-}
-
-// A new FLOAT type with its own format and range.
-inline Lines floatType(const std::string& name, const std::string& format, const std::string& min,
-                       const std::string& max) {
-    return Lines{"new Type#1", var(name) + ".SetType(Type#1)"} + onType(name, "Type#1", {"SetTypeCode(0)"}) +
-           numericDefaults(name, "Type#1") +
-           onType(name, "Type#1",
-                  {"SetDisplayFormat(\"" + format + "\")", "SetEditFormat(\"" + format + "\")",
-                   "SetMinValue(0, " + min + ")", "SetMaxValue(0, " + max + ")"});
 }
 
 }  // namespace identitytest

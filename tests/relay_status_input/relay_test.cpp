@@ -230,26 +230,18 @@ TEST_F(Relays, TheSwitchingPointsTakeTheUnitOfTheMonitoredQuantity) {
     }
 }
 
-// The unit texts a computation sets, in order.
-Lines unitCalls(const Lines& calls) {
-    Lines units;
-    for (const auto& line : calls)
-        if (auto at = line.find(".SetConstantUnit("); at != std::string::npos) units.push_back(line.substr(at + 17));
-    return units;
-}
-
 TEST_F(Relays, TheUnitIsSetEmptyAgainWithoutTheRelayOrForAValueWithoutUnit) {
     set("STATERELOUTPASSIGN1", 7);
     set("SYSUNITMASSFLOW", 99);
-    EXPECT_EQ(unitCalls(recordAttrs("STATERELOUTPVALON1")), (Lines{"\"\")", "\"\")"}));  // no relay
+    EXPECT_EQ(unitCalls(recordAttrs("STATERELOUTPVALON1")), (Lines{"\"\"", "\"\""}));  // no relay
     set("HWBLOCKTABLEENTRY4", 72);
-    EXPECT_EQ(unitCalls(recordAttrs("STATERELOUTPVALON1")), (Lines{"\"\")"}));  // a code outside the table
+    EXPECT_EQ(unitCalls(recordAttrs("STATERELOUTPVALON1")), (Lines{"\"\""}));  // a code outside the table
     EXPECT_EQ(readsIn(recordAttrs("STATERELOUTPVALON1")),
               (Lines{"HWBLOCKTABLEENTRY2", "HWBLOCKTABLEENTRY3", "HWBLOCKTABLEENTRY4", "STATERELOUTPASSIGN1",
                      "STATERELOUTPASSIGN1", "STATERELOUTPASSIGN1", "STATERELOUTPASSIGN1", "HWBLOCKTABLEENTRY2",
                      "HWBLOCKTABLEENTRY3", "HWBLOCKTABLEENTRY4", "STATERELOUTPASSIGN1", "SYSUNITMASSFLOW"}));
     set("STATERELOUTPASSIGN1", 2);
-    EXPECT_EQ(unitCalls(recordAttrs("STATERELOUTPVALON1")), (Lines{"\"\")", "\"\")"}));  // no unit for messages
+    EXPECT_EQ(unitCalls(recordAttrs("STATERELOUTPVALON1")), (Lines{"\"\"", "\"\""}));  // no unit for messages
 }
 
 // ---- the measuring mode ----

@@ -374,6 +374,182 @@ int runValidity(Session& s, const std::string& kindName, const std::string& name
     return kOk;
 }
 
+// ---- run: a method body against the simulated device and the scripted user ----
+
+struct RunOptions {
+    std::vector<std::string> answers;
+    int abortAt = 0;
+    std::vector<std::string> responds;
+    std::vector<std::string> replies;
+    int deviceStatus = 0;
+    std::string language = "en";
+    bool inAbort = false;
+};
+
+int16_t commandNumber(const std::string& text, const std::string& arg) {
+    try {
+        size_t end = 0;
+        int n = std::stoi(text, &end);
+        if (end == text.size() && n >= 0 && n <= 32767) return int16_t(n);
+    } catch (const std::exception&) {
+    }
+    throw UsageError("malformed '" + arg + "': '" + text + "' is no command number");
+}
+
+// "CMD=CODE": the response code of a command.
+void applyRespond(hostlib::Device& device, const std::string& arg) {
+    auto eq = arg.find('=');
+    if (eq == std::string::npos) throw UsageError("malformed --respond '" + arg + "': expected CMD=CODE");
+    Variant code = ddhost::parseValue(arg.substr(eq + 1));
+    if (code.type() != platform::VarType::Long) throw UsageError("malformed --respond '" + arg + "': the code is no integer");
+    device.respond(commandNumber(arg.substr(0, eq), arg), code.asLong());
+}
+
+// "CMD[.TRANS]:VAR=VALUE": a value the device sends back with a command.
+void applyReply(hostlib::Device& device, const std::string& arg) {
+    auto colon = arg.find(':');
+    if (colon == std::string::npos) throw UsageError("malformed --reply '" + arg + "': expected CMD[.TRANS]:VAR=VALUE");
+    std::string command = arg.substr(0, colon);
+    std::optional<int16_t> transaction;
+    if (auto dot = command.find('.'); dot != std::string::npos) {
+        transaction = commandNumber(command.substr(dot + 1), arg);
+        command = command.substr(0, dot);
+    }
+    std::pair<std::string, Variant> value;
+    try {
+        value = ddhost::parseSet(arg.substr(colon + 1));
+    } catch (const std::invalid_argument&) {
+        throw UsageError("malformed --reply '" + arg + "': expected CMD[.TRANS]:VAR=VALUE");
+    }
+    device.reply(commandNumber(command, arg), value.first, value.second, transaction);
+}
+
+json variantJson(const Variant& v) {
+    switch (v.type()) {
+        case platform::VarType::Empty: return nullptr;
+        case platform::VarType::Integer: return v.asInteger();
+        case platform::VarType::Long: return v.asLong();
+        case platform::VarType::Byte: return v.asByte();
+        case platform::VarType::Single: return v.asSingle();
+        case platform::VarType::Double: return v.asDouble();
+        case platform::VarType::String: return v.asText().str();
+        case platform::VarType::Boolean: return v.asBoolean();
+        default: return v.describe();
+    }
+}
+
+json interactionJson(const hostlib::Interaction& i) {
+    json out = {{"number", i.number}, {"method", i.method}, {"operation", i.operation}};
+    if (i.operation == "Acknowledge" || i.operation == "PromptForVarValue") {
+        out["prompt"] = i.prompt;
+        if (!i.variable.empty()) out["variable"] = i.variable;
+        if (i.operation == "PromptForVarValue") out["entered"] = i.entered ? variantJson(*i.entered) : json(nullptr);
+    } else {
+        out["command"] = i.command;
+        if (i.transaction) out["transaction"] = *i.transaction;
+        out["responseCode"] = i.responseCode;
+        if (i.operation != "DisplayResponseStatus") {
+            json received = json::object();
+            for (const auto& [name, value] : i.received) received[name] = variantJson(value);
+            out["received"] = received;
+        }
+    }
+    out["aborted"] = i.aborted;
+    return out;
+}
+
+std::string interactionLine(const hostlib::Interaction& i) {
+    std::string line = std::to_string(i.number) + " " + i.method + " " + i.operation;
+    if (i.operation == "Acknowledge" || i.operation == "PromptForVarValue") {
+        line += " " + json(i.prompt).dump();
+        if (!i.variable.empty()) line += " " + i.variable;
+        if (i.operation == "PromptForVarValue") line += " <- " + (i.entered ? i.entered->describe() : "(value kept)");
+    } else {
+        line += " " + std::to_string(i.command);
+        if (i.transaction) line += "." + std::to_string(*i.transaction);
+        line += " response " + std::to_string(i.responseCode);
+        for (const auto& [name, value] : i.received) line += ", " + name + " <- " + value.describe();
+    }
+    if (i.aborted) line += " (aborted)";
+    return line;
+}
+
+// The variables whose value the run changed: {"before", "after"} each.
+json changedValues(const std::map<std::string, Variant>& before, const std::map<std::string, Variant>& after) {
+    json out = json::object();
+    for (const auto& [name, value] : after) {
+        auto it = before.find(name);
+        Variant old = it == before.end() ? Variant() : it->second;
+        if (!old.identical(value)) out[name] = {{"before", variantJson(old)}, {"after", variantJson(value)}};
+    }
+    return out;
+}
+
+int runMethod(Session& s, const std::string& name, const ValueOptions& values, const RunOptions& opt, bool asJson,
+              bool trace) {
+    hostlib::Host& host = s.host();
+    applyValues(host, values);
+    for (const auto& a : opt.answers) host.user().answer(ddhost::parseValue(a));
+    host.user().abortAt(opt.abortAt);
+    for (const auto& r : opt.responds) applyRespond(host.device(), r);
+    for (const auto& r : opt.replies) applyReply(host.device(), r);
+    if (opt.deviceStatus < 0 || opt.deviceStatus > 255) throw UsageError("--device-status takes 0 to 255");
+    host.device().setStatus(uint8_t(opt.deviceStatus));
+    host.setLanguage(opt.language);
+    s.openDevice();
+
+    const Kind& k = kindByName("method");
+    bool registered = false;
+    Ref<platform::IUnknown> obj = objectFor(s, k, name, registered);
+    const std::map<std::string, Variant> before = host.values();
+    host.clearErrors();
+    host.clearInteractions();
+    auto& rec = host.recorder();
+    if (trace) rec.start();
+    std::optional<platform::AutomationError> failure;
+    try {
+        platform::VBool inAbort = opt.inAbort ? platform::VTrue : platform::VFalse;
+        s.model().ExecuteMethodBody(host.kernel().get(), host.model().get(), Text(name), obj, inAbort);
+    } catch (const platform::AutomationError& e) {
+        failure = e;
+    }
+    rec.stop();
+
+    json out = {{"name", name}, {"kind", "method"}, {"changed", changedValues(before, host.values())}};
+    json interactions = json::array();
+    for (const auto& i : host.interactions()) interactions.push_back(interactionJson(i));
+    out["interactions"] = interactions;
+    out["errors"] = host.errors();
+    if (failure)
+        out["automationError"] = {{"number", failure->number()}, {"source", failure->source()}, {"description", failure->description()}};
+    if (trace) out["trace"] = rec.lines();
+
+    if (asJson) {
+        std::cout << out.dump(2) << "\n";
+    } else {
+        std::cout << "changed:\n";
+        for (const auto& [var, change] : out["changed"].items())
+            std::cout << "  " << var << ": " << change["before"].dump() << " -> " << change["after"].dump() << "\n";
+        std::cout << "interactions:\n";
+        for (const auto& i : host.interactions()) std::cout << "  " << interactionLine(i) << "\n";
+        std::cout << "errors: " << out["errors"].dump() << "\n";
+        if (trace) {
+            std::cout << "trace:\n";
+            for (const auto& l : rec.lines()) std::cout << "  " << l << "\n";
+        }
+    }
+    if (failure) {
+        std::cerr << "ddhost: automation error " << failure->number() << " from " << failure->source() << ": "
+                  << failure->description() << "\n";
+        return kComponentError;
+    }
+    if (!registered) {
+        std::cerr << "ddhost: no method named '" << name << "' is registered\n";
+        return kNotRegistered;
+    }
+    return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -409,6 +585,19 @@ int main(int argc, char** argv) {
     validity->add_option("name", nameArg, "Item name")->required();
     addValueOptions(validity);
 
+    RunOptions runOptions;
+    auto* run = app.add_subcommand("run", "Run a method body with the scripted user and the simulated device");
+    run->add_option("name", nameArg, "Method name")->required();
+    addValueOptions(run);
+    run->add_flag("--trace", trace, "Also print the host calls of the run");
+    run->add_option("--answer", runOptions.answers, "The user's next entry at a value prompt (integer, decimal number or text)");
+    run->add_option("--abort-at", runOptions.abortAt, "The user aborts during the N-th interaction (sends, response displays, messages, prompts)");
+    run->add_option("--respond", runOptions.responds, "CMD=CODE: the response code the device answers a command with");
+    run->add_option("--reply", runOptions.replies, "CMD[.TRANS]:VAR=VALUE: a value the device sends back with a command");
+    run->add_option("--device-status", runOptions.deviceStatus, "The device status byte a send with status reports (0 to 255)");
+    run->add_option("--language", runOptions.language, "The host's language for the method's texts (default en)");
+    run->add_flag("--in-abort", runOptions.inAbort, "Run the body as an abort method (InAbort true)");
+
     auto* reg = app.add_subcommand("register", "Call DllRegisterServer (the registry file: DD_PLATFORM_REGISTRY)");
     auto* unreg = app.add_subcommand("unregister", "Call DllUnregisterServer");
 
@@ -436,6 +625,7 @@ int main(int argc, char** argv) {
         if (items->parsed()) return runItems(s, kindArg);
         if (attrs->parsed()) return runAttrs(s, kindArg, nameArg, values, asJson, trace);
         if (validity->parsed()) return runValidity(s, kindArg, nameArg, values, asJson);
+        if (run->parsed()) return runMethod(s, nameArg, values, runOptions, asJson, trace);
     } catch (const UsageError& e) {
         std::cerr << "ddhost: " << e.what() << "\n";
         return kBadInput;

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/interfaces.h"
+#include "platform/collection.h"
 
 namespace hostlib {
 
@@ -44,7 +47,9 @@ long liveObjects();
 // `Transactions<name>`; a refresh relation as `Relation<name>`. Out arguments
 // print as the result (`ArrayElement#1.GetIndex() -> 617`). Integers print
 // plainly, floating-point numbers in their shortest form, the null text as
-// `Null`, objects not of this library as `Object#<n>`.
+// `Null`, objects not of this library as `Object#<n>`, a keyed collection
+// (the locals of a method) with its entries as `Object#1{key=CharArray#1, ...}`.
+// Method contexts print as `MethodContext#<n>`.
 class Recorder {
 public:
     void start();  // clears the lines and the numbering, then records
@@ -64,6 +69,85 @@ private:
     std::map<const IUnknown*, std::string> names_;
     std::map<std::string, int> counters_;
 };
+
+// ---- the services behind running methods: a simulated device and a scripted user ----
+
+// A value that a variable receives.
+using Assignment = std::pair<std::string, Variant>;
+
+// One exchange of a running method with the device or the user, numbered from
+// 1 in the order they happen (the count goes on across nested abort methods).
+// operation is the builtin: SendCommand, SendCommandTrans, SendWithStatus,
+// DisplayResponseStatus, Acknowledge or PromptForVarValue.
+struct Interaction {
+    int number = 0;
+    std::string operation{};
+    std::string method{};  // the name the method context was obtained with
+    // Sends and response displays.
+    int16_t command = 0;
+    std::optional<int16_t> transaction{};
+    int32_t responseCode = 0;
+    std::vector<Assignment> received{};  // values the device sent back
+    // Messages and prompts.
+    std::string prompt{};
+    std::string variable{};                  // the variable a prompt asks for
+    std::optional<Variant> entered{};        // what the user entered at a prompt
+    Ref<platform::ICollection> locals{};     // the locals last handed over with SetLocalVars
+    bool aborted = false;                    // the user aborted during this interaction
+};
+
+// The simulated field device. Every command answers response code 0 and sends
+// nothing back, unless scripted.
+class Device {
+public:
+    // The response code that command answers with.
+    void respond(int16_t command, int32_t responseCode);
+    // A value the device sends back with command: after the send the host's
+    // current value of variable is value. Any transaction, or only the one given.
+    void reply(int16_t command, const std::string& variable, const Variant& value,
+               std::optional<int16_t> transaction = std::nullopt);
+    // The device status byte: element 1 of a status array after a send with status.
+    void setStatus(uint8_t deviceStatus);
+    void clear();
+
+    // What the device answers to a send.
+    int32_t responseCode(int16_t command) const;
+    std::vector<Assignment> replies(int16_t command, std::optional<int16_t> transaction) const;
+    uint8_t status() const { return status_; }
+
+private:
+    struct Reply {
+        int16_t command;
+        std::optional<int16_t> transaction;
+        Assignment value;
+    };
+    std::vector<std::pair<int16_t, int32_t>> codes_;
+    std::vector<Reply> replies_;
+    uint8_t status_ = 0;
+};
+
+// The scripted user: acknowledges every message, enters the queued answers at
+// value prompts in order (with none left, keeps the value shown), and aborts
+// the method during the n-th interaction when told to.
+class User {
+public:
+    void answer(const Variant& value);
+    // 0: never aborts.
+    void abortAt(int interaction) { abortAt_ = interaction; }
+    void clear();
+
+    std::optional<Variant> nextAnswer();
+    bool abortsAt(int interaction) const { return abortAt_ > 0 && interaction == abortAt_; }
+
+private:
+    std::vector<Variant> answers_;
+    size_t next_ = 0;
+    int abortAt_ = 0;
+};
+
+// The segment of a multi-language text ("default|en|..|de|..") for a language:
+// that language's segment, else the default text, else the first segment.
+std::string languageText(const std::string& text, const std::string& language);
 
 // One registered item, in the order the item collection received it.
 struct ItemInfo {
@@ -105,6 +189,17 @@ public:
     Ref<IUnknown> find(const std::string& name, int32_t kind) const;
 
     Recorder& recorder();
+
+    // Current values by variable name (only those set).
+    const std::map<std::string, Variant>& values() const;
+
+    // What answers running methods, and what they exchanged with it.
+    Device& device();
+    User& user();
+    const std::vector<Interaction>& interactions() const;
+    void clearInteractions();  // also restarts the numbering
+    // The language of GetLanguageText; "en" unless set.
+    void setLanguage(const std::string& code);
 
     struct State;
     State& state() { return *state_; }
