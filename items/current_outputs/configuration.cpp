@@ -4,6 +4,7 @@
 // which output 1 decides from the values themselves and outputs 2 and 3 from
 // the flag that the measuring mode's pre-edit method computes.
 #include "items/current_outputs/output.h"
+#include "items/measurement/parameter_form.h"
 
 namespace dd {
 
@@ -30,23 +31,20 @@ Condition noOppositeSigns(int n) {
     return Or({And({le(lower.c_str(), 0), le(upper.c_str(), 0)}), And({ge(lower.c_str(), 0), ge(upper.c_str(), 0)})});
 }
 
-// The method that computes the symmetry flag of outputs 2 and 3 before an edit.
-std::string symmetryMethod(int n) { return "IsCurr" + std::to_string(n) + "Symmetry"; }
-
 // Output 1 tests its scale values; outputs 2 and 3 their symmetry flag.
 Condition symmetryOffered(int n) {
     if (n == 1) return noOppositeSigns(n);
-    return eq(("is_Curr" + std::to_string(n) + "Symmetry").c_str(), 1);
+    return eq(measurement::symmetryFlag("Curr", n).c_str(), 1);
 }
 
 void measuringModeGroups(Var& v, int n) {
     v.classFlags({2});
     v.label("|en|MEASURING MODE|de|MESSMODUS|fr|MODE MESURE|it|MODO MISURA");
     v.readWrite();
-    if (n != 1) v.preEditActions({symmetryMethod(n).c_str()});
+    if (n != 1) v.preEditActions({measurement::symmetryMethod("Curr", n).c_str()});
     v.type(Enumerated{.entries = {
-                          {0, "|en|STANDARD|de|STANDARD|fr|STANDARD|it|STANDARD"},
-                          when(symmetryOffered(n), {{1, "|en|SYMMETRY|de|SYMMETRIE|fr|SYMETRIQUE|it|SIMMETRICO"}}),
+                          {0, measurement::text::Standard},
+                          when(symmetryOffered(n), {{1, measurement::text::Symmetry}}),
                           {2, "|en|PULSATING FLOW|de|PULS.DURCHFLUSS|fr|DEBIT PULSE|it|PORTATA PULSANTE"},
                       }});
 }

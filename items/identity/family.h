@@ -2,10 +2,15 @@
 // Named procedures of the members of a variable family: each member's
 // VarAttrs_ and VarValidity_ forward to the family's one definition with the
 // member's own arguments.
+#include <string>
+
 #include "shell/form.h"
 #include "shell/procedures.h"
 
 namespace dd::family {
+
+// A member's name: the family's prefix followed by the number ("STATERELOUTPASSIGN" + 2).
+inline std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 
 // The validity procedure of a variable without validity attribute: Obj as it came.
 template <class... Args>

@@ -54,4 +54,12 @@ const Entries& offOn() {
     return entries;
 }
 
+std::string symmetryFlag(const char* kind, int n) { return "is_" + family::numbered(kind, n) + "Symmetry"; }
+
+std::string symmetryMethod(const char* kind, int n) { return "Is" + family::numbered(kind, n) + "Symmetry"; }
+
+Entries standardOrSymmetry(const char* kind, int n) {
+    return {{0, text::Standard}, when(eq(symmetryFlag(kind, n).c_str(), 1), {{1, text::Symmetry}})};
+}
+
 }  // namespace dd::measurement

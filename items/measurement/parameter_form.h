@@ -8,6 +8,7 @@
 //   const Choice emptyPipeDetection{.validity = Validity::always(), .label = "..", .entries = {..}};
 //   DD_PARAMETER(PROCPARAEPD, emptyPipeDetection)   // VarAttrs_PROCPARAEPD and VarValidity_PROCPARAEPD
 #include <cstdint>
+#include <string>
 #include <variant>
 
 #include "items/identity/family.h"
@@ -64,6 +65,8 @@ namespace text {
 inline constexpr const char* Off = "|en|OFF|de|AUS|fr|ARRET|it|INATTIVO";
 inline constexpr const char* On = "|en|ON|de|EIN|fr|MARCHE|it|ATTIVO";
 inline constexpr const char* Fix = "|en|FIX|de|FIX|fr|FIX|it|FISSA";
+inline constexpr const char* Standard = "|en|STANDARD|de|STANDARD|fr|STANDARD|it|STANDARD";
+inline constexpr const char* Symmetry = "|en|SYMMETRY|de|SYMMETRIE|fr|SYMETRIQUE|it|SIMMETRICO";
 inline constexpr const char* PressureMode = "|en|PRESSURE MODE|de|DRUCKMODUS|fr|PRESSURE MODE|it|MODAL. PRESSIONE";
 inline constexpr const char* Pressure = "|en|PRESSURE|de|DRUCK|fr|PRESSURE|it|PRESSIONE";
 inline constexpr const char* ZeroPoint = "|en|ZEROPOINT|de|NULLPUNKT|fr|ZERO|it|PUNTO DI ZERO";
@@ -75,6 +78,14 @@ inline constexpr const char* ExpansionSquare =
 
 // Off (0) and on (1): a simulation, a test.
 const form::Entries& offOn();
+
+// The measuring mode of output n of a kind ("Curr", "Freq", "State", "Rel")
+// offers SYMMETRY while the flag is_<kind>nSymmetry is 1, which the pre-edit
+// method Is<kind>nSymmetry sets from the output's scale or switch points.
+std::string symmetryFlag(const char* kind, int n);
+std::string symmetryMethod(const char* kind, int n);
+// STANDARD, then SYMMETRY while the flag equals 1 (read at each computation).
+form::Entries standardOrSymmetry(const char* kind, int n);
 
 // Ranges of a value with its own format: any number (-1e21 .. 1e21), or from 0
 // (a 16-bit integer) up (1e21).

@@ -8,8 +8,6 @@ namespace dd::outputs {
 
 using namespace form;
 
-std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
-
 Operand valueOf(const char* prefix, int n) { return Operand(numbered(prefix, n).c_str()); }
 
 Condition modulePresent(int n) {
@@ -55,12 +53,7 @@ Ref<IHostVariable> attrs(Var v, const Variable& variable) {
     return v.done();
 }
 
-Entries standardOrSymmetry(const char* kind, int n) {
-    const std::string flag = std::string("is_") + numbered(kind, n) + "Symmetry";
-    return {{0, text::Standard}, when(eq(flag.c_str(), 1), {{1, text::Symmetry}})};
-}
-
-Action symmetryCheck(const char* kind, int n) { return preEdit("Is" + numbered(kind, n) + "Symmetry"); }
+Action symmetryCheck(const char* kind, int n) { return preEdit(measurement::symmetryMethod(kind, n)); }
 
 const Entries& signalEntries() {
     static const Entries entries = {

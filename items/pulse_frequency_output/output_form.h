@@ -28,7 +28,7 @@ using form::Condition;
 using form::Validity;
 
 // The variable of output n: prefix followed by the output's digit.
-std::string numbered(const char* prefix, int n);
+using family::numbered;
 
 // The current value of prefix + n, read at each evaluation.
 form::Operand valueOf(const char* prefix, int n);
@@ -93,17 +93,16 @@ const Variable& described(int n) {
     return outputs.at(n - 1);
 }
 
-// The measuring mode's first entries: STANDARD, then SYMMETRY while the flag
-// is_<kind>nSymmetry equals 1 (kind "Freq" or "State"), read at each computation.
-form::Entries standardOrSymmetry(const char* kind, int n);
-// The pre-edit method Is<kind>nSymmetry, which sets that flag from the
-// output's current scale or switch points.
+// The measuring mode's first entries, STANDARD and SYMMETRY by the output's
+// symmetry flag (kind "Freq" or "State"), and the pre-edit method that sets
+// the flag.
+using measurement::standardOrSymmetry;
 Action symmetryCheck(const char* kind, int n);
 
 // Texts that several variables share.
 namespace text {
-inline constexpr const char* Standard = "|en|STANDARD|de|STANDARD|fr|STANDARD|it|STANDARD";
-inline constexpr const char* Symmetry = "|en|SYMMETRY|de|SYMMETRIE|fr|SYMETRIQUE|it|SIMMETRICO";
+inline constexpr const char* Standard = measurement::text::Standard;
+inline constexpr const char* Symmetry = measurement::text::Symmetry;
 inline constexpr const char* PulsatingFlow = "|en|PULSATING FLOW|de|PULS.DURCHFLUSS|fr|DEBIT PULSE|it|PORTATA PULSANTE";
 inline constexpr const char* MeasuringMode = "|en|MEASURING MODE|de|MESSMODUS|fr|MODE MESURE|it|MODO MISURA";
 inline constexpr const char* OutputSignal = "|en|OUTPUT SIGNAL|de|AUSGANGSSIGNAL|fr|SIGNAL DE SORTIE|it|SEGNALE USCITA";

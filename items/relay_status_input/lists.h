@@ -25,8 +25,8 @@ form::Entries switchAssignments(Switch what);
 form::Entries concentrations(int offset, const std::array<const char*, 8>& texts);
 
 // STANDARD and SYMMETRY: the measuring modes of a relay, the display modes of a bar graph.
-inline constexpr const char* Standard = "|en|STANDARD|de|STANDARD|fr|STANDARD|it|STANDARD";
-inline constexpr const char* Symmetry = "|en|SYMMETRY|de|SYMMETRIE|fr|SYMETRIQUE|it|SIMMETRICO";
+using measurement::text::Standard;
+using measurement::text::Symmetry;
 
 // Off and on: a simulation, the display test.
 using measurement::offOn;

@@ -10,8 +10,6 @@ using namespace form;
 
 namespace relay {
 
-std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
-
 Condition fitted(int n) { return n == 1 ? gates::relayOutput1Fitted() : gates::relayOutput2Fitted(); }
 
 std::string assignment(int n) { return numbered("STATERELOUTPASSIGN", n); }

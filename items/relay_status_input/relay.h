@@ -23,7 +23,7 @@ using form::Condition;
 using form::Validity;
 
 // The name prefix followed by the digit n ("STATERELOUTPASSIGN" + 2).
-std::string numbered(const char* prefix, int n);
+using family::numbered;
 
 // The description of relay n that make gives, made once per relay.
 template <auto make>

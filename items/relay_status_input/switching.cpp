@@ -46,9 +46,8 @@ struct MeasuringMode {
 
 MeasuringMode measuringMode(int n) {
     return {.validity = relay::limitRelay(n, relay::FirstLimit),
-            .symmetryCheck = relay::numbered("IsRel", n) + "Symmetry",
-            .entries = {{0, lists::Standard},
-                        when(eq((relay::numbered("is_Rel", n) + "Symmetry").c_str(), 1), {{1, lists::Symmetry}})}};
+            .symmetryCheck = measurement::symmetryMethod("Rel", n),
+            .entries = measurement::standardOrSymmetry("Rel", n)};
 }
 
 Ref<IHostVariable> attrs(Var v, const MeasuringMode& mode) {

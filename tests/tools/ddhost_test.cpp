@@ -138,3 +138,24 @@ TEST(Ddhost, SetAcceptsEmptyIntegerNumberAndText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Ddhost, RunExecutesAMethodBodyAndShowsWhatItChanged) {
+    const struct {
+        const char* deviceStatus;
+        int headerStatus;
+    } cases[] = {{"1", 1}, {"64", 0}};
+    for (const auto& c : cases) {
+        Outcome r = ddhost(std::string("run header_status_update --set device_status=") + c.deviceStatus + " --json");
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["changed"]["header_status"]["after"], c.headerStatus) << c.deviceStatus;
+    }
+
+    Outcome unknown = ddhost("run no_such_method");
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("no method named 'no_such_method' is registered"), std::string::npos);
+}
+
+}  // namespace
