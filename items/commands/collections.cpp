@@ -92,7 +92,7 @@ const char* const percentHelp =
     "tanniha tuneni pa-senntodesu.";
 
 // The four members of every device-variable collection; only DIGITAL_VALUE's variable differs.
-constexpr std::array<Member, 4> deviceVariable(const char* digitalValue) {
+std::array<Member, 4> deviceVariable(const char* digitalValue) {
     return {{
         {"DIGITAL_UNITS", "dummy_unit", "Unit|fr|Unité phys|de|Phys.Einheit|kt|tanni", unitHelp},
         {"DIGITAL_VALUE", digitalValue, "", valueHelp},

@@ -1,6 +1,5 @@
 #include "items/commands/command.h"
 
-#include <ranges>
 
 #include "host/classes.h"
 #include "platform/classes.h"
@@ -56,8 +55,8 @@ Ref<host::IHostDataItem> dataItem(IHostKernel* Kernel, IHostComponentModel* Comp
 // Fills the list that list() gives with items, last to first, each at the front.
 template <class GetList>
 void fill(IHostKernel* Kernel, IHostComponentModel* ComponentModel, const Items& items, GetList list) {
-    for (const DataItem& item : items | std::views::reverse) {
-        Ref<host::IHostDataItem> d = dataItem(Kernel, ComponentModel, item);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        Ref<host::IHostDataItem> d = dataItem(Kernel, ComponentModel, *it);
         need(list(), "DataItemList")->Add(d.get(), ListPosition::First, 0);
     }
 }
