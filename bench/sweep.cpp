@@ -108,14 +108,23 @@ void report(benchmark::State& state, int64_t requests) {
         benchmark::Counter(double(requests), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Drops a session outside the timing: the host's teardown is not the sweep's.
+template <class H>
+void dropUntimed(benchmark::State& state, std::unique_ptr<Session<H>>& s) {
+    state.PauseTiming();
+    s.reset();
+    state.ResumeTiming();
+}
+
 // Registration of every item plus one computation of each.
 template <class H>
 void Sweep(benchmark::State& state) {
     H::use();
     int64_t requests = 0;
     for (auto _ : state) {
-        Session<H> s;
-        requests += s.computeAll(AllKinds);
+        auto s = std::make_unique<Session<H>>();
+        requests += s->computeAll(AllKinds);
+        dropUntimed(state, s);
     }
     report(state, requests);
 }
@@ -127,8 +136,8 @@ template <class H>
 void Register(benchmark::State& state) {
     H::use();
     for (auto _ : state) {
-        Session<H> s;
-        benchmark::DoNotOptimize(s.model.get());
+        auto s = std::make_unique<Session<H>>();
+        dropUntimed(state, s);
     }
 }
 BENCHMARK(Register<StandIn>)->Unit(benchmark::kMillisecond);
@@ -150,8 +159,8 @@ void Compute(benchmark::State& state) {
         state.PauseTiming();
         counted.calls += nullhost::counts.calls - before.calls;
         counted.created += nullhost::counts.created - before.created;
-        s.reset();
         state.ResumeTiming();
+        dropUntimed(state, s);
     }
     report(state, requests);
     if (H::counting) {

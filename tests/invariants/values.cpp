@@ -1,5 +1,6 @@
 #include "values.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -34,7 +35,11 @@ Values typicalValues() {
     if (!in) throw std::runtime_error("cannot read " + path);
     const nlohmann::json file = nlohmann::json::parse(in);
     Values values;
-    for (const auto& [name, value] : file.items()) values.emplace_back(name, fromJson(value));
+    for (const auto& [name, value] : file.items()) {
+        if (std::ranges::find(dd::catalogue::variables, name) == std::end(dd::catalogue::variables))
+            throw std::runtime_error(path + ": " + name + " is no variable");
+        values.emplace_back(name, fromJson(value));
+    }
     return values;
 }
 
