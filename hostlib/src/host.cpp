@@ -19,7 +19,7 @@ Variant State::value(const std::string& name) const {
 }
 
 void State::addItem(IHostItem* item) {
-    if (!item) platform::raiseObjectNotSet("Items.Add");
+    if (!item) hostOperation(this, [] { platform::raiseObjectNotSet("Items.Add"); });
     ItemInfo info{{}, -1, Ref<IHostItem>(item).query<IUnknown>()};
     auto* ours = implOf<ItemNode>(item);
     Ref<IHostItemRef> ref = ours ? ours->reference : item->GetReference();
@@ -51,6 +51,68 @@ void State::release() {
     runs.clear();
     device.clear();
     user.clear();
+    raised = nullptr;
+    registration.reset();
+}
+
+void State::markRegistered() {
+    Registration r{items, index, {}, implOf<ItemRefList>(commandList.get())->entries,
+                   implOf<ItemRefList>(relationList.get())->entries};
+    for (const auto& item : items) {
+        auto* node = implOf<ItemNode>(item.object.get());
+        if (!node) continue;
+        auto* own = implOf<ItemRef>(node->reference.get());
+        r.objects.push_back({node, node->reference, own, own ? own->name : std::nullopt,
+                             own ? own->kind : std::nullopt});
+        node->settle();
+        if (own) own->settle();
+    }
+    registration = std::move(r);
+}
+
+namespace {
+
+// Entries as they were, in storage of their own.
+template <class E>
+void restoreEntries(std::vector<Ref<E>>& entries, const std::vector<Ref<E>>& registered) {
+    if (entries != registered) entries = std::vector<Ref<E>>(registered);
+}
+
+}  // namespace
+
+void State::reset() {
+    if (!registration) platform::raiseRuntimeError(platform::err::InvalidProcedureCall, "Host.reset");
+    const Registration& r = *registration;
+    // Item objects first: what they hold dies here, while the recorder still
+    // knows it. Only calls change objects, so those that no call reached
+    // (nor their class flags, own type or transaction list) are as registered.
+    for (const auto& o : r.objects) {
+        if (o.node->reached()) {
+            o.node->restore();
+            if (o.node->reference != o.reference) o.node->reference = o.reference;
+            o.node->settle();
+        }
+        if (o.ownReference && o.ownReference->reached()) {
+            if (o.ownReference->name != o.name) o.ownReference->name = o.name;
+            if (o.ownReference->kind != o.kind) o.ownReference->kind = o.kind;
+            o.ownReference->settle();
+        }
+    }
+    if (items.size() != r.items.size()) {
+        items = std::vector<ItemInfo>(r.items);
+        index = r.index;
+    }
+    restoreEntries(implOf<ItemRefList>(commandList.get())->entries, r.commandList);
+    restoreEntries(implOf<ItemRefList>(relationList.get())->entries, r.relationList);
+    renew(values);
+    renew(errors);
+    renew(interactions);
+    renew(runs);
+    device.clear();
+    user.clear();
+    language = "en";
+    raised = nullptr;
+    renew(recorder);
 }
 
 // ---- Host ----
@@ -110,11 +172,15 @@ const std::vector<Interaction>& Host::interactions() const { return state_->inte
 void Host::clearInteractions() { state_->interactions.clear(); }
 void Host::setLanguage(const std::string& code) { state_->language = code; }
 
+std::exception_ptr Host::raisedError() const { return state_->raised; }
+void Host::markRegistered() { state_->markRegistered(); }
+void Host::reset() { state_->reset(); }
+
 // ---- Kernel ----
 
 template <class I>
 static Ref<I> lookup(const Node& n, IHostItemRef* ref, const char* source) {
-    if (!ref) platform::raiseObjectNotSet(source);
+    if (!ref) hostOperation(n.host().get(), [&] { platform::raiseObjectNotSet(source); });
     return n.host()->find(ref).query<I>();
 }
 
@@ -151,7 +217,7 @@ static Ref<IHostItem> itemOfEntry(const Node& n, const List* list, Match match) 
 }
 
 Ref<IHostItem> Kernel::GetArrayElement(IHostArray* array, const Variant& index) {
-    if (!array) platform::raiseObjectNotSet("Kernel.GetArrayElement");
+    if (!array) hostOperation(host().get(), [] { platform::raiseObjectNotSet("Kernel.GetArrayElement"); });
     // An index that names no whole number in range (Null, a text that is no
     // number, a value out of range) finds no element, as any other index the
     // array does not hold.
@@ -167,7 +233,7 @@ Ref<IHostItem> Kernel::GetArrayElement(IHostArray* array, const Variant& index) 
 }
 
 Ref<IHostItem> Kernel::GetCollectionMember(IHostCollection* collection, const Text& member) {
-    if (!collection) platform::raiseObjectNotSet("Kernel.GetCollectionMember");
+    if (!collection) hostOperation(host().get(), [] { platform::raiseObjectNotSet("Kernel.GetCollectionMember"); });
     auto* c = implOf<Collection>(collection);
     auto* list = c && c->members ? implOf<CollectionMemberList>(c->members->get()) : nullptr;
     auto found = itemOfEntry<CollectionMember>(
@@ -187,7 +253,7 @@ void ItemCollection::Add(IHostItem* item) {
 }
 
 Ref<IHostItem> ItemCollection::Find(IHostItemRef* ref) {
-    if (!ref) platform::raiseObjectNotSet("Items.Find");
+    if (!ref) hostOperation(host().get(), [] { platform::raiseObjectNotSet("Items.Find"); });
     return traced("Find", host()->find(ref).query<IHostItem>(), ref);
 }
 

@@ -2,6 +2,7 @@
 // What every host object of this library shares: the host it belongs to, its
 // trace name, the recording of its calls, and host-side access to its state.
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "host/interfaces.h"
 #include "hostlib/host.h"
+#include "platform/error.h"
 #include "platform/object.h"
 
 namespace hostlib {
@@ -25,6 +27,26 @@ using namespace host;
 // ---- the host's state, shared by its objects ----
 
 struct MethodRun;
+class ItemNode;
+class ItemRef;
+
+// One item as markRegistered found it: its object, and the reference the
+// object held with the target that reference named.
+struct RegisteredItem {
+    ItemNode* node;  // kept alive by the item's entry in State::items
+    Ref<IHostItemRef> reference;
+    ItemRef* ownReference;  // the reference's implementation when it is one of ours
+    std::optional<Text> name;
+    std::optional<int32_t> kind;
+};
+
+// What Host::reset restores.
+struct Registration {
+    std::vector<ItemInfo> items;
+    std::map<std::pair<std::string, int32_t>, size_t> index;
+    std::vector<RegisteredItem> objects;
+    std::vector<Ref<IHostItemRef>> commandList, relationList;
+};
 
 struct Host::State {
     Recorder recorder;
@@ -48,6 +70,9 @@ struct Host::State {
     // The aborted state and abort list of each running method, by its object,
     // while a context of it lives.
     std::map<const IUnknown*, std::weak_ptr<MethodRun>> runs;
+    // The error a host operation raised last, the thrown object itself.
+    std::exception_ptr raised;
+    std::optional<Registration> registration;
 
     Variant value(const std::string& name) const;
     void addItem(IHostItem* item);
@@ -56,10 +81,30 @@ struct Host::State {
     Ref<IUnknown> find(IHostItemRef* ref) const;
     // Drops every reference to objects, so that they can die with their last user.
     void release();
+    void markRegistered();
+    void reset();
 };
 using State = Host::State;
 
 std::shared_ptr<State> currentState();
+
+// Empties x and frees the storage it held.
+template <class T>
+void renew(T& x) {
+    x = T();
+}
+
+// Runs a host operation; an automation error it raises is kept as the host's
+// own (State::raised) on its way out.
+template <class Op>
+decltype(auto) hostOperation(State* state, Op op) {
+    try {
+        return op();
+    } catch (const platform::AutomationError&) {
+        if (state) state->raised = std::current_exception();
+        throw;
+    }
+}
 
 // ---- reaching the implementation behind an interface ----
 
@@ -139,6 +184,17 @@ public:
     virtual std::string itemName() const { return owner_ ? owner_->itemName() : std::string(); }
     // The object's state, only what was set.
     virtual Json dump() const { return Json::object(); }
+    // Back to the state of a new object, freeing what it holds (an item
+    // object's reference aside, which the host restores).
+    virtual void restore() {}
+
+    // Whether a call reached the object, or one of the objects it owns (a
+    // variable's class flags and own type, ...), since the last settle().
+    // Every call on a host object goes through trace or traced, and only calls
+    // change an object, so an object not reached is as it was (Host::reset
+    // relies on it).
+    virtual bool reached() const { return reached_; }
+    virtual void settle() { reached_ = false; }
 
     // The object whose name this one carries (a variable's class flags); cleared when it dies.
     Node* owner_ = nullptr;
@@ -146,10 +202,12 @@ public:
 protected:
     template <class... A>
     void trace(const char* op, const A&... args) const {
+        reached_ = true;
         if (Recorder* r = recorder()) r->line(callText(*r, false, op, args...));
     }
     template <class R, class... A>
     R traced(const char* op, R result, const A&... args) const {
+        reached_ = true;
         if (Recorder* r = recorder()) {
             std::string s = callText(*r, false, op, args...);
             r->line(s + " -> " + show(*r, result));
@@ -159,6 +217,7 @@ protected:
     // The same, for calls made through the generic item view.
     template <class R>
     R tracedItem(const char* op, R result) const {
+        reached_ = true;
         if (Recorder* r = recorder()) {
             std::string s = callText(*r, true, op);
             r->line(s + " -> " + show(*r, result));
@@ -185,6 +244,7 @@ private:
     }
 
     std::shared_ptr<State> host_;
+    mutable bool reached_ = false;
 };
 
 // An object implementing Interfaces on top of the base Base (Node or ItemNode).

@@ -10,10 +10,48 @@ namespace hostlib {
 
 Variable::Variable() : ItemObject("Variable") {
     classFlags = platform::make<ClassFlags>(this);
-    type = Ref<IHostType>(platform::make<Type>(host()).get());
+    ownType_ = platform::make<Type>(host());
+    type = Ref<IHostType>(ownType_.get());
 }
 
 Variable::~Variable() { classFlags->owner_ = nullptr; }
+
+void Variable::restore() {
+    renew(validity);
+    classFlags->restore();
+    renew(label);
+    renew(help);
+    renew(unit);
+    renew(handling);
+    renew(actions);
+    ownType_->restore();
+    type = Ref<IHostType>(ownType_.get());
+}
+
+bool Variable::reached() const { return Node::reached() || classFlags->reached() || ownType_->reached(); }
+
+void Variable::settle() {
+    Node::settle();
+    classFlags->settle();
+    ownType_->settle();
+}
+
+void Type::restore() {
+    renew(code);
+    renew(size);
+    renew(scaling);
+    renew(displayFormat);
+    renew(editFormat);
+    renew(arithmetic);
+    renew(minValues);
+    renew(maxValues);
+    renew(enumUpperBound);
+    renew(enumEntries);
+    renew(bitEnumUpperBound);
+    renew(bitEnumEntries);
+    renew(indexedArray);
+    renew(validIndices);
+}
 
 Variant Variable::GetValue() {
     return traced("GetValue", host() ? host()->value(itemName()) : Variant());
@@ -22,6 +60,13 @@ Variant Variable::GetValue() {
 Command::Command() : ItemObject("Command") { transactions = platform::make<TransactionList>(this); }
 
 Command::~Command() { transactions->owner_ = nullptr; }
+
+void Command::restore() {
+    renew(number);
+    renew(operation);
+    renew(transactions->entries);
+    renew(responseCodes);
+}
 
 Method::Method() : ItemObject("Method") { classFlags = platform::make<MethodClassFlags>(this); }
 
@@ -50,7 +95,7 @@ Text CharArray::GetText() { return traced("GetText", Text(text())); }
 
 uint8_t CharArray::GetAt(int32_t index) {
     if (index < 0 || size_t(index) >= data.size())
-        throw platform::AutomationError(9, "CharArray.GetAt", "Subscript out of range");
+        hostOperation(host().get(), [] { throw platform::AutomationError(9, "CharArray.GetAt", "Subscript out of range"); });
     return traced("GetAt", data[size_t(index)], index);
 }
 

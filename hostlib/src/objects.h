@@ -60,6 +60,7 @@ public:
         this->trace("SetFlag", index, Bool{on});
     }
     Json dump() const override { return flagIndices(flags); }
+    void restore() override { renew(flags); }
 
     FlagMap flags;
 };
@@ -68,6 +69,8 @@ class ClassFlags final : public FlagSet<ClassFlags, IHostClassFlags> {
 public:
     explicit ClassFlags(Node* owner) : FlagSet("ClassFlags", owner) {}
 };
+
+class Type;
 
 class Variable final : public ItemObject<Variable, IHostVariable> {
 public:
@@ -100,6 +103,10 @@ public:
     Ref<IHostType> GetType() override { return traced("GetType", type); }
     Variant GetValue() override;
     Json dump() const override;
+    // Also takes back the type it was created with, emptied.
+    void restore() override;
+    bool reached() const override;
+    void settle() override;
 
     Maybe<VBool> validity;
     Ref<ClassFlags> classFlags;
@@ -109,6 +116,7 @@ public:
     Ref<IHostType> type;
 
 private:
+    Ref<Type> ownType_;
     void set(Maybe<Text>& field, const Text& t, const char* op) {
         field = t;
         trace(op, t);
@@ -162,6 +170,7 @@ public:
     void SetValidIndices(IHostIndexList* l) override { set(validIndices, Ref<IHostIndexList>(l), "SetValidIndices"); }
     Ref<IHostIndexList> GetValidIndices() override { return traced("GetValidIndices", validIndices.value_or(nullptr)); }
     Json dump() const override;
+    void restore() override;
 
     Maybe<int32_t> code;
     Maybe<int16_t> size;
@@ -330,6 +339,12 @@ public:
         return traced("GetResponseCodes", responseCodes.value_or(nullptr));
     }
     Json dump() const override;
+    void restore() override;
+    bool reached() const override { return Node::reached() || transactions->reached(); }
+    void settle() override {
+        Node::settle();
+        transactions->settle();
+    }
 
     Maybe<int16_t> number;
     Maybe<int32_t> operation;
@@ -447,6 +462,10 @@ public:
         trace("SetHelp", t);
     }
     Json dump() const override;
+    void restore() override {
+        renew(elements);
+        renew(help);
+    }
 
     Maybe<Ref<IHostArrayElementList>> elements;
     Maybe<Text> help;
@@ -501,6 +520,10 @@ public:
     }
     Ref<IHostCollectionMemberList> GetMembers() override { return traced("GetMembers", members.value_or(nullptr)); }
     Json dump() const override;
+    void restore() override {
+        renew(label);
+        renew(members);
+    }
 
     Maybe<Text> label;
     Maybe<Ref<IHostCollectionMemberList>> members;
@@ -559,6 +582,10 @@ public:
     Ref<IHostRelationRefList> GetRefreshList() override { return traced("GetRefreshList", refresh.value_or(nullptr)); }
     Ref<IHostRelationRefList> GetWatchList() override { return traced("GetWatchList", watch.value_or(nullptr)); }
     Json dump() const override;
+    void restore() override {
+        renew(refresh);
+        renew(watch);
+    }
 
     Maybe<Ref<IHostRelationRefList>> refresh, watch;
 };
@@ -583,6 +610,10 @@ public:
     }
     Ref<IHostMenuItemList> GetItems() override { return traced("GetItems", items.value_or(nullptr)); }
     Json dump() const override;
+    void restore() override {
+        renew(label);
+        renew(items);
+    }
 
     Maybe<Text> label;
     Maybe<Ref<IHostMenuItemList>> items;
@@ -634,6 +665,17 @@ public:
     }
     VBool GetValidity() override { return traced("GetValidity", Bool{validity.value_or(platform::VTrue)}); }
     Json dump() const override;
+    void restore() override {
+        renew(label);
+        renew(help);
+        classFlags->restore();
+        renew(validity);
+    }
+    bool reached() const override { return Node::reached() || classFlags->reached(); }
+    void settle() override {
+        Node::settle();
+        classFlags->settle();
+    }
 
     Maybe<Text> label, help;
     Ref<MethodClassFlags> classFlags;
@@ -688,9 +730,12 @@ public:
         return traced("SendWithStatus", send("SendWithStatus", command, std::nullopt, status), command, status);
     }
     void DisplayResponseStatus(int16_t command, int32_t code) override;
-    int16_t GetIntValue(const Text& v) override { return traced("GetIntValue", value(v).toInteger(), v); }
-    int16_t GetIntValue2(const Text& v) override { return traced("GetIntValue2", value(v).toInteger(), v); }
-    double GetFloatValue(const Text& v) override { return traced("GetFloatValue", value(v).toDouble(), v); }
+    // The conversions raise the runtime's errors for values they cannot convert.
+    int16_t GetIntValue(const Text& v) override { return traced("GetIntValue", integer(v), v); }
+    int16_t GetIntValue2(const Text& v) override { return traced("GetIntValue2", integer(v), v); }
+    double GetFloatValue(const Text& v) override {
+        return traced("GetFloatValue", hostOperation(host().get(), [&] { return value(v).toDouble(); }), v);
+    }
     VBool AssignInt(const Text& v, int16_t x) override { return assign("AssignInt", v, Variant(x), x); }
     VBool AssignInt2(const Text& v, int16_t x) override { return assign("AssignInt2", v, Variant(x), x); }
     VBool AssignFloat(const Text& v, float x) override { return assign("AssignFloat", v, Variant(x), x); }
@@ -715,6 +760,9 @@ public:
 
 private:
     Variant value(const Text& variable) const;
+    int16_t integer(const Text& variable) const {
+        return hostOperation(host().get(), [&] { return value(variable).toInteger(); });
+    }
     template <class X>
     VBool assign(const char* op, const Text& variable, const Variant& v, const X& shown);
     int32_t send(const char* op, int16_t command, std::optional<int16_t> transaction, IHostCharArray* status);

@@ -3,6 +3,7 @@
 // values, the error log, every host object kind, and a recorder of the calls
 // made on host objects.
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -200,6 +201,27 @@ public:
     void clearInteractions();  // also restarts the numbering
     // The language of GetLanguageText; "en" unless set.
     void setLanguage(const std::string& code);
+
+    // The automation error a host operation raised last (the conversions of
+    // the method builtins, a lookup given no reference, ...): the thrown
+    // object itself, so that it equals std::current_exception() where it is
+    // caught, when it was passed on unchanged. Null when none did.
+    std::exception_ptr raisedError() const;
+
+    // Records the registered state: the items registered so far, the
+    // reference each item object holds and the target it names, and the
+    // entries of the command and relation lists.
+    void markRegistered();
+    // Restores the state markRegistered recorded, as a newly registered host
+    // has it: every item object holds its reference again and nothing else
+    // (a variable its own, emptied type), the references name their items,
+    // items added since are gone, and the lists hold their registered
+    // entries. No values, errors, interactions or raised error; the device
+    // and the user unscripted, the language "en", the recorder off and
+    // empty. What the host held of anything else is released, so an object
+    // created since lives on only where its caller keeps it. Raises error 5
+    // without markRegistered.
+    void reset();
 
     struct State;
     State& state() { return *state_; }
