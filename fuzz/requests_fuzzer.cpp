@@ -53,9 +53,11 @@
 //
 // The oracle. An automation error is an answer only where the host broke its
 // side: a request whose Obj is empty (91) or lacks the interface of the
-// request's kind (13), or an error that a host operation raised itself and the
-// component passed on unchanged (the stand-in's conversions in a method run,
-// told apart by Host::raisedError). Any other automation error, any other
+// request's kind (13); error 91 right after a call on a host object answered
+// nothing (Host::answeredNothing: a table variable whose entries no request
+// has computed yet, say); or an error that a host operation raised itself and
+// the component passed on unchanged (the stand-in's conversions in a method
+// run, told apart by Host::raisedError). Any other automation error, any other
 // exception, a crash, a sanitizer report or a leak is a fault; so is a request
 // that returns another object than Obj, a method run that changes Obj or
 // InAbort, and a body that goes on with its own interactions after the user
@@ -319,9 +321,11 @@ private:
     }
 
     // The automation error being handled is an answer: the host's own, passed
-    // on, or the runtime's answer to an Obj the request cannot use.
+    // on; the runtime's answer to an Obj the request cannot use; or error 91
+    // right after the host answered nothing.
     void checkError(const platform::AutomationError& e, const std::string& call, const Given& given, int32_t kind) {
         if (std::current_exception() == host_.raisedError()) return;
+        if (e.number() == platform::err::ObjectNotSet && host_.answeredNothing()) return;
         if (kind != ddsupport::NoKind) {
             if (!given.obj && e.number() == platform::err::ObjectNotSet) return;
             if (given.obj && !hasKind(given.obj, kind) && e.number() == platform::err::TypeMismatch) return;

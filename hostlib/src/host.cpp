@@ -112,6 +112,7 @@ void State::reset() {
     user.clear();
     language = "en";
     raised = nullptr;
+    answeredNothing = false;
     renew(recorder);
 }
 
@@ -173,6 +174,7 @@ void Host::clearInteractions() { state_->interactions.clear(); }
 void Host::setLanguage(const std::string& code) { state_->language = code; }
 
 std::exception_ptr Host::raisedError() const { return state_->raised; }
+bool Host::answeredNothing() const { return state_->answeredNothing; }
 void Host::markRegistered() { state_->markRegistered(); }
 void Host::reset() { state_->reset(); }
 

@@ -72,6 +72,8 @@ struct Host::State {
     std::map<const IUnknown*, std::weak_ptr<MethodRun>> runs;
     // The error a host operation raised last, the thrown object itself.
     std::exception_ptr raised;
+    // The last call on a host object answered an empty reference.
+    bool answeredNothing = false;
     std::optional<Registration> registration;
 
     Variant value(const std::string& name) const;
@@ -202,12 +204,12 @@ public:
 protected:
     template <class... A>
     void trace(const char* op, const A&... args) const {
-        reached_ = true;
+        answered(false);
         if (Recorder* r = recorder()) r->line(callText(*r, false, op, args...));
     }
     template <class R, class... A>
     R traced(const char* op, R result, const A&... args) const {
-        reached_ = true;
+        answered(isNothing(result));
         if (Recorder* r = recorder()) {
             std::string s = callText(*r, false, op, args...);
             r->line(s + " -> " + show(*r, result));
@@ -217,7 +219,7 @@ protected:
     // The same, for calls made through the generic item view.
     template <class R>
     R tracedItem(const char* op, R result) const {
-        reached_ = true;
+        answered(isNothing(result));
         if (Recorder* r = recorder()) {
             std::string s = callText(*r, true, op);
             r->line(s + " -> " + show(*r, result));
@@ -231,6 +233,20 @@ protected:
     IUnknown* itemKey_ = nullptr;  // the object as IHostItem, for item objects
 
 private:
+    template <class R>
+    static bool isNothing(const R&) {
+        return false;
+    }
+    template <class I>
+    static bool isNothing(const Ref<I>& result) {
+        return !result;
+    }
+    // Every call ends here.
+    void answered(bool nothing) const {
+        reached_ = true;
+        if (host_) host_->answeredNothing = nothing;
+    }
+
     template <class... A>
     std::string callText(Recorder& r, bool asItem, const char* op, const A&... args) const {
         std::string s = traceName(r, asItem);

@@ -245,5 +245,30 @@ TEST(HostRaisedError, TheHostsOwnOperationsOnly) {
     }
 }
 
+TEST(HostAnsweredNothing, TheLastCallOnly) {
+    Host host;
+    auto variable = registerItem<IHostVariable>(host, clsid::HostVariable, "TAG", ItemKind::Variable);
+    auto type = variable->GetType();
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        bool nothing;
+    };
+    const Case cases[] = {
+        {"GetVariable of an unknown name", [&] { host.kernel()->GetVariable(ref("tag", ItemKind::Variable).get()); },
+         true},
+        {"GetVariable of a registered name", [&] { host.kernel()->GetVariable(ref("TAG", ItemKind::Variable).get()); },
+         false},
+        {"GetEnumEntry of no entry", [&] { type->GetEnumEntry(1); }, true},
+        {"a setter after it", [&] { type->SetTypeCode(6); }, false},
+        {"an item view of another kind", [&] { variable->GetItem()->GetMethod(); }, true},
+        {"a text", [&] { variable->GetItem()->GetReference()->GetName(); }, false},
+    };
+    for (const auto& c : cases) {
+        c.call();
+        EXPECT_EQ(host.answeredNothing(), c.nothing) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace hostlib::test

@@ -207,6 +207,9 @@ public:
     // object itself, so that it equals std::current_exception() where it is
     // caught, when it was passed on unchanged. Null when none did.
     std::exception_ptr raisedError() const;
+    // Whether the last call made on a host object answered an empty reference
+    // (no variable of that name, no entry of that value, ...).
+    bool answeredNothing() const;
 
     // Records the registered state: the items registered so far, the
     // reference each item object holds and the target it names, and the
@@ -216,11 +219,11 @@ public:
     // has it: every item object holds its reference again and nothing else
     // (a variable its own, emptied type), the references name their items,
     // items added since are gone, and the lists hold their registered
-    // entries. No values, errors, interactions or raised error; the device
-    // and the user unscripted, the language "en", the recorder off and
-    // empty. What the host held of anything else is released, so an object
-    // created since lives on only where its caller keeps it. Raises error 5
-    // without markRegistered.
+    // entries. No values, errors, interactions, raised error or empty answer;
+    // the device and the user unscripted, the language "en", the recorder off
+    // and empty. What the host held of anything else is released, so an
+    // object created since lives on only where its caller keeps it. Raises
+    // error 5 without markRegistered.
     void reset();
 
     struct State;
