@@ -5,9 +5,11 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "node.h"
+#include "platform/error.h"
 
 namespace hostlib {
 
@@ -730,11 +732,15 @@ public:
         return traced("SendWithStatus", send("SendWithStatus", command, std::nullopt, status), command, status);
     }
     void DisplayResponseStatus(int16_t command, int32_t code) override;
-    // The conversions raise the runtime's errors for values they cannot convert.
-    int16_t GetIntValue(const Text& v) override { return traced("GetIntValue", integer(v), v); }
-    int16_t GetIntValue2(const Text& v) override { return traced("GetIntValue2", integer(v), v); }
+    // A value the runtime cannot convert raises its error, with this builtin as the source.
+    int16_t GetIntValue(const Text& v) override {
+        return traced("GetIntValue", converted("GetIntValue", [&] { return value(v).toInteger(); }), v);
+    }
+    int16_t GetIntValue2(const Text& v) override {
+        return traced("GetIntValue2", converted("GetIntValue2", [&] { return value(v).toInteger(); }), v);
+    }
     double GetFloatValue(const Text& v) override {
-        return traced("GetFloatValue", hostOperation(host().get(), [&] { return value(v).toDouble(); }), v);
+        return traced("GetFloatValue", converted("GetFloatValue", [&] { return value(v).toDouble(); }), v);
     }
     VBool AssignInt(const Text& v, int16_t x) override { return assign("AssignInt", v, Variant(x), x); }
     VBool AssignInt2(const Text& v, int16_t x) override { return assign("AssignInt2", v, Variant(x), x); }
@@ -760,8 +766,16 @@ public:
 
 private:
     Variant value(const Text& variable) const;
-    int16_t integer(const Text& variable) const {
-        return hostOperation(host().get(), [&] { return value(variable).toInteger(); });
+    // Kept as the host's own error (State::raised).
+    template <class F>
+    std::invoke_result_t<F> converted(const char* op, F convert) const {
+        return hostOperation(host().get(), [&] {
+            try {
+                return convert();
+            } catch (const platform::AutomationError& e) {
+                throw platform::AutomationError(e.number(), std::string("MethodContext.") + op, e.description());
+            }
+        });
     }
     template <class X>
     VBool assign(const char* op, const Text& variable, const Variant& v, const X& shown);
