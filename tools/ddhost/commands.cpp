@@ -13,7 +13,7 @@
 #include "hostlib/dump.h"
 #include "platform/classes.h"
 #include "platform/error.h"
-#include "values.h"
+#include "output.h"
 
 namespace ddhost {
 
@@ -41,13 +41,21 @@ const Kind& kindByName(const std::string& name) {
     throw UsageError("unknown kind '" + name + "' (one of variable, command, menu, method, relation, array, collection)");
 }
 
-void openDevice(Component& c) {
+std::vector<OpeningError> openDevice(Component& c) {
+    std::vector<OpeningError> errors;
     for (const char* kind : {"collection", "array", "variable"}) {
         const Kind& k = kindByName(kind);
-        for (const auto& item : c.host.items())
-            if (item.kind == k.code) compute(c, k, item.name, item.object);
+        for (const auto& item : c.host.items()) {
+            if (item.kind != k.code) continue;
+            try {
+                compute(c, k, item.name, item.object);
+            } catch (const platform::AutomationError& e) {
+                errors.push_back({k.name, item.name, e.number(), e.description()});
+            }
+        }
     }
     c.host.clearErrors();
+    return errors;
 }
 
 Ref<platform::IUnknown> compute(Component& c, const Kind& k, const std::string& name, Ref<platform::IUnknown> obj) {
@@ -70,7 +78,7 @@ namespace {
 
 json textJson(const Text& t) { return t.isNull() ? json(nullptr) : json(t.str()); }
 
-std::string textPlain(const Text& t) { return t.isNull() ? "(null)" : json(t.str()).dump(); }
+std::string textPlain(const Text& t) { return t.isNull() ? "(null)" : quotedText(t.str()); }
 
 json pictureJson(const Ref<platform::IPictureDisp>& p) {
     if (!p) return nullptr;
@@ -134,21 +142,35 @@ void printPlain(const json& j, const std::string& indent = "") {
             std::cout << indent << key << ":\n";
             printPlain(v, indent + "  ");
         } else {
-            std::cout << indent << key << ": " << v.dump() << "\n";
+            std::cout << indent << key << ": " << jsonText(v) << "\n";
         }
     }
 }
 
+// The names of the registered variables.
+std::vector<std::string> variableNames(const hostlib::Host& host) {
+    std::vector<std::string> names;
+    for (const auto& item : host.items())
+        if (item.kind == host::ItemKind::Variable) names.push_back(item.name);
+    return names;
+}
+
+// The values file first, then each --set in order. Every name must be a
+// registered variable's.
 void applyValues(hostlib::Host& host, const ValueOptions& opt) {
+    const std::vector<std::string> variables = variableNames(host);
+    std::vector<Assignment> values;
     if (!opt.valuesFile.empty()) {
         std::ifstream in(opt.valuesFile);
         if (!in) throw UsageError("cannot read values file '" + opt.valuesFile + "'");
-        for (auto& [name, value] : ddhost::parseValuesFile(in, opt.valuesFile)) host.setValue(name, value);
+        values = parseValuesFile(in, opt.valuesFile);
+        for (const auto& [name, value] : values) requireVariable(name, variables, "values file '" + opt.valuesFile + "'");
     }
     for (const auto& s : opt.sets) {
-        auto [name, value] = ddhost::parseSet(s);
-        host.setValue(name, value);
+        values.push_back(parseSet(s));
+        requireVariable(values.back().first, variables, "--set '" + s + "'");
     }
+    for (const auto& [name, value] : values) host.setValue(name, value);
 }
 
 // The object to compute: the registered one, or a fresh unregistered one.
@@ -160,58 +182,6 @@ Ref<platform::IUnknown> objectFor(Component& c, const Kind& k, const std::string
 }
 
 // ---- run: a method body against the simulated device and the scripted user ----
-
-int16_t commandNumber(const std::string& text, const std::string& arg) {
-    try {
-        size_t end = 0;
-        int n = std::stoi(text, &end);
-        if (end == text.size() && n >= 0 && n <= 32767) return int16_t(n);
-    } catch (const std::exception&) {
-    }
-    throw UsageError("malformed '" + arg + "': '" + text + "' is no command number");
-}
-
-// "CMD=CODE": the response code of a command.
-void applyRespond(hostlib::Device& device, const std::string& arg) {
-    auto eq = arg.find('=');
-    if (eq == std::string::npos) throw UsageError("malformed --respond '" + arg + "': expected CMD=CODE");
-    Variant code = ddhost::parseValue(arg.substr(eq + 1));
-    if (code.type() != platform::VarType::Long) throw UsageError("malformed --respond '" + arg + "': the code is no integer");
-    device.respond(commandNumber(arg.substr(0, eq), arg), code.asLong());
-}
-
-// "CMD[.TRANS]:VAR=VALUE": a value the device sends back with a command.
-void applyReply(hostlib::Device& device, const std::string& arg) {
-    auto colon = arg.find(':');
-    if (colon == std::string::npos) throw UsageError("malformed --reply '" + arg + "': expected CMD[.TRANS]:VAR=VALUE");
-    std::string command = arg.substr(0, colon);
-    std::optional<int16_t> transaction;
-    if (auto dot = command.find('.'); dot != std::string::npos) {
-        transaction = commandNumber(command.substr(dot + 1), arg);
-        command = command.substr(0, dot);
-    }
-    std::pair<std::string, Variant> value;
-    try {
-        value = ddhost::parseSet(arg.substr(colon + 1));
-    } catch (const std::invalid_argument&) {
-        throw UsageError("malformed --reply '" + arg + "': expected CMD[.TRANS]:VAR=VALUE");
-    }
-    device.reply(commandNumber(command, arg), value.first, value.second, transaction);
-}
-
-json variantJson(const Variant& v) {
-    switch (v.type()) {
-        case platform::VarType::Empty: return nullptr;
-        case platform::VarType::Integer: return v.asInteger();
-        case platform::VarType::Long: return v.asLong();
-        case platform::VarType::Byte: return v.asByte();
-        case platform::VarType::Single: return v.asSingle();
-        case platform::VarType::Double: return v.asDouble();
-        case platform::VarType::String: return v.asText().str();
-        case platform::VarType::Boolean: return v.asBoolean();
-        default: return v.describe();
-    }
-}
 
 json interactionJson(const hostlib::Interaction& i) {
     json out = {{"number", i.number}, {"method", i.method}, {"operation", i.operation}};
@@ -236,7 +206,7 @@ json interactionJson(const hostlib::Interaction& i) {
 std::string interactionLine(const hostlib::Interaction& i) {
     std::string line = std::to_string(i.number) + " " + i.method + " " + i.operation;
     if (i.operation == "Acknowledge" || i.operation == "PromptForVarValue") {
-        line += " " + json(i.prompt).dump();
+        line += " " + quotedText(i.prompt);
         if (!i.variable.empty()) line += " " + i.variable;
         if (i.operation == "PromptForVarValue") line += " <- " + (i.entered ? i.entered->describe() : "(value kept)");
     } else {
@@ -260,17 +230,51 @@ json changedValues(const std::map<std::string, Variant>& before, const std::map<
     return out;
 }
 
+json openingErrorsJson(const std::vector<OpeningError>& errors) {
+    json out = json::array();
+    for (const auto& e : errors)
+        out.push_back({{"kind", e.kind}, {"name", e.name}, {"number", e.number}, {"description", e.description}});
+    return out;
+}
+
+// The parts every computing command prints alike, in plain form.
+void printOpeningErrors(const std::vector<OpeningError>& errors) {
+    if (errors.empty()) return;
+    std::cout << "openingErrors:\n";
+    for (const auto& e : errors)
+        std::cout << "  " << e.kind << " " << e.name << ": automation error " << e.number << ": " << e.description << "\n";
+}
+
+void printTrace(const std::vector<std::string>& lines) {
+    std::cout << "trace:\n";
+    for (const auto& l : lines) std::cout << "  " << l << "\n";
+}
+
+json automationErrorJson(const platform::AutomationError& e) {
+    return {{"number", e.number()}, {"source", e.source()}, {"description", e.description()}};
+}
+
+int reportFailure(const platform::AutomationError& e) {
+    std::cerr << "ddhost: automation error " << e.number() << " from " << e.source() << ": " << e.description() << "\n";
+    return kComponentError;
+}
+
+int reportUnregistered(const Kind& k, const std::string& name) {
+    std::cerr << "ddhost: no " << k.name << " named '" << name << "' is registered\n";
+    return kNotRegistered;
+}
+
 }  // namespace
 
 int runInfo(Component& c, bool asJson) {
     json out = infoJson(c);
     if (asJson) {
-        std::cout << out.dump(2) << "\n";
+        std::cout << jsonText(out, 2) << "\n";
         return kOk;
     }
     auto& ki = c.info;
     for (const char* key : {"ManufacturerName", "DeviceName", "DeviceDescription", "ExternalHelpFile", "ServerPath", "ServerName", "GetLocalVersion"})
-        std::cout << key << ": " << out[key].dump() << "\n";
+        std::cout << key << ": " << jsonText(out[key]) << "\n";
     for (const char* key : {"ManufacturerIcon", "DeviceIcon"}) {
         const json& p = out[key];
         std::cout << key << ": " << (p.is_null() ? std::string("none") : std::to_string(int(p["width"])) + "x" + std::to_string(int(p["height"])) + ", " + std::to_string(int(p["bitsPerPixel"])) + " bits per pixel") << "\n";
@@ -300,14 +304,19 @@ int runAttrs(Component& c, const std::string& kindName, const std::string& name,
              bool trace) {
     const Kind& k = kindByName(kindName);
     applyValues(c.host, values);
-    openDevice(c);
+    const std::vector<OpeningError> opening = openDevice(c);
     bool registered = false;
     Ref<platform::IUnknown> obj = objectFor(c, k, name, registered);
 
     auto& rec = c.host.recorder();
     c.host.clearErrors();
     if (trace) rec.start();
-    obj = compute(c, k, name, obj);
+    std::optional<platform::AutomationError> failure;
+    try {
+        obj = compute(c, k, name, obj);
+    } catch (const platform::AutomationError& e) {
+        failure = e;
+    }
     rec.stop();
 
     json out = hostlib::dump(obj.get());
@@ -316,46 +325,67 @@ int runAttrs(Component& c, const std::string& kindName, const std::string& name,
         out["kind"] = k.name;
     }
     out["errors"] = c.host.errors();
+    if (failure) out["automationError"] = automationErrorJson(*failure);
+    if (!opening.empty()) out["openingErrors"] = openingErrorsJson(opening);
     if (trace) out["trace"] = rec.lines();
 
     if (asJson) {
-        std::cout << out.dump(2) << "\n";
+        std::cout << jsonText(out, 2) << "\n";
     } else {
         json rest = out;
         rest.erase("trace");
+        rest.erase("openingErrors");
         printPlain(rest);
-        if (trace) {
-            std::cout << "trace:\n";
-            for (const auto& l : rec.lines()) std::cout << "  " << l << "\n";
-        }
+        printOpeningErrors(opening);
+        if (trace) printTrace(rec.lines());
     }
-    if (!registered) {
-        std::cerr << "ddhost: no " << k.name << " named '" << name << "' is registered\n";
-        return kNotRegistered;
-    }
+    if (failure) return reportFailure(*failure);
+    if (!registered) return reportUnregistered(k, name);
     return kOk;
 }
 
-int runValidity(Component& c, const std::string& kindName, const std::string& name, const ValueOptions& values, bool asJson) {
+int runValidity(Component& c, const std::string& kindName, const std::string& name, const ValueOptions& values, bool asJson,
+                bool trace) {
     const Kind& k = kindByName(kindName);
     if (k.code != host::ItemKind::Variable && k.code != host::ItemKind::Method)
         throw UsageError("validity takes variable or method, not '" + kindName + "'");
     applyValues(c.host, values);
-    openDevice(c);
+    const std::vector<OpeningError> opening = openDevice(c);
     bool registered = false;
     Ref<platform::IUnknown> obj = objectFor(c, k, name, registered);
     auto kernel = c.host.kernel();
     auto cm = c.host.model();
-    platform::VBool v = k.code == host::ItemKind::Variable ? c.model.ComputeVarValidity(kernel.get(), cm.get(), Text(name), obj)
-                                                           : c.model.ComputeMethodValidity(kernel.get(), cm.get(), Text(name), obj);
-    if (asJson)
-        std::cout << json({{"name", name}, {"kind", k.name}, {"valid", v != 0}, {"value", v}}).dump(2) << "\n";
-    else
-        std::cout << (v ? "true" : "false") << " (" << v << ")\n";
-    if (!registered) {
-        std::cerr << "ddhost: no " << k.name << " named '" << name << "' is registered\n";
-        return kNotRegistered;
+
+    auto& rec = c.host.recorder();
+    c.host.clearErrors();
+    if (trace) rec.start();
+    std::optional<platform::AutomationError> failure;
+    platform::VBool v = platform::VFalse;
+    try {
+        v = k.code == host::ItemKind::Variable ? c.model.ComputeVarValidity(kernel.get(), cm.get(), Text(name), obj)
+                                               : c.model.ComputeMethodValidity(kernel.get(), cm.get(), Text(name), obj);
+    } catch (const platform::AutomationError& e) {
+        failure = e;
     }
+    rec.stop();
+
+    json out = {{"name", name}, {"kind", k.name}};
+    if (failure)
+        out["automationError"] = automationErrorJson(*failure);
+    else
+        out.update({{"valid", v != 0}, {"value", v}});
+    if (!opening.empty()) out["openingErrors"] = openingErrorsJson(opening);
+    if (trace) out["trace"] = rec.lines();
+
+    if (asJson) {
+        std::cout << jsonText(out, 2) << "\n";
+    } else {
+        if (!failure) std::cout << (v ? "true" : "false") << " (" << v << ")\n";
+        printOpeningErrors(opening);
+        if (trace) printTrace(rec.lines());
+    }
+    if (failure) return reportFailure(*failure);
+    if (!registered) return reportUnregistered(k, name);
     return kOk;
 }
 
@@ -363,14 +393,23 @@ int runMethod(Component& c, const std::string& name, const ValueOptions& values,
               bool trace) {
     hostlib::Host& host = c.host;
     applyValues(host, values);
-    for (const auto& a : opt.answers) host.user().answer(ddhost::parseValue(a));
+    for (const auto& a : opt.answers) host.user().answer(parseAnswer(a));
     host.user().abortAt(opt.abortAt);
-    for (const auto& r : opt.responds) applyRespond(host.device(), r);
-    for (const auto& r : opt.replies) applyReply(host.device(), r);
-    if (opt.deviceStatus < 0 || opt.deviceStatus > 255) throw UsageError("--device-status takes 0 to 255");
+    for (const auto& arg : opt.responds) {
+        Respond r = parseRespond(arg);
+        host.device().respond(r.command, r.code);
+    }
+    const std::vector<std::string> variables = variableNames(host);
+    for (const auto& arg : opt.replies) {
+        Reply r = parseReply(arg);
+        requireVariable(r.value.first, variables, "--reply '" + arg + "'");
+        host.device().reply(r.command, r.value.first, r.value.second, r.transaction);
+    }
+    if (opt.deviceStatus < 0 || opt.deviceStatus > 255)
+        throw UsageError("--device-status " + std::to_string(opt.deviceStatus) + ": the device status is a byte, 0 to 255");
     host.device().setStatus(uint8_t(opt.deviceStatus));
     host.setLanguage(opt.language);
-    openDevice(c);
+    const std::vector<OpeningError> opening = openDevice(c);
 
     const Kind& k = kindByName("method");
     bool registered = false;
@@ -394,33 +433,24 @@ int runMethod(Component& c, const std::string& name, const ValueOptions& values,
     for (const auto& i : host.interactions()) interactions.push_back(interactionJson(i));
     out["interactions"] = interactions;
     out["errors"] = host.errors();
-    if (failure)
-        out["automationError"] = {{"number", failure->number()}, {"source", failure->source()}, {"description", failure->description()}};
+    if (failure) out["automationError"] = automationErrorJson(*failure);
+    if (!opening.empty()) out["openingErrors"] = openingErrorsJson(opening);
     if (trace) out["trace"] = rec.lines();
 
     if (asJson) {
-        std::cout << out.dump(2) << "\n";
+        std::cout << jsonText(out, 2) << "\n";
     } else {
         std::cout << "changed:\n";
         for (const auto& [var, change] : out["changed"].items())
-            std::cout << "  " << var << ": " << change["before"].dump() << " -> " << change["after"].dump() << "\n";
+            std::cout << "  " << var << ": " << jsonText(change["before"]) << " -> " << jsonText(change["after"]) << "\n";
         std::cout << "interactions:\n";
         for (const auto& i : host.interactions()) std::cout << "  " << interactionLine(i) << "\n";
-        std::cout << "errors: " << out["errors"].dump() << "\n";
-        if (trace) {
-            std::cout << "trace:\n";
-            for (const auto& l : rec.lines()) std::cout << "  " << l << "\n";
-        }
+        std::cout << "errors: " << jsonText(out["errors"]) << "\n";
+        printOpeningErrors(opening);
+        if (trace) printTrace(rec.lines());
     }
-    if (failure) {
-        std::cerr << "ddhost: automation error " << failure->number() << " from " << failure->source() << ": "
-                  << failure->description() << "\n";
-        return kComponentError;
-    }
-    if (!registered) {
-        std::cerr << "ddhost: no method named '" << name << "' is registered\n";
-        return kNotRegistered;
-    }
+    if (failure) return reportFailure(*failure);
+    if (!registered) return reportUnregistered(k, name);
     return kOk;
 }
 

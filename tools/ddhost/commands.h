@@ -1,7 +1,6 @@
 #pragma once
 // The commands that ask a loaded server about the device and its items:
 // info, items, attrs, validity and run.
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "hostlib/host.h"
 #include "platform/guid.h"
 #include "platform/resources.h"
+#include "values.h"
 
 namespace ddhost {
 
@@ -18,10 +18,6 @@ constexpr int kNotRegistered = 1;
 constexpr int kBadInput = 2;
 constexpr int kLoadFailed = 3;
 constexpr int kComponentError = 4;
-
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct Kind {
     const char* name;
@@ -42,11 +38,20 @@ struct Component {
     const platform::ResourceTable* resources;
 };
 
+// An item whose computation raised an automation error while the device opened.
+struct OpeningError {
+    std::string kind;
+    std::string name;
+    int32_t number;
+    std::string description;
+};
+
 // Computes what a frame computes when it opens a device: the collections,
 // the arrays (which resolve through the collections) and every variable
 // (INDEX types enumerate the arrays; copied descriptions read the tables),
-// so that all is in place before one item is asked for.
-void openDevice(Component& c);
+// so that all is in place before one item is asked for. An item whose
+// computation raises is noted and the others are computed all the same.
+std::vector<OpeningError> openDevice(Component& c);
 
 // Calls the Compute member of the item's kind.
 platform::Ref<platform::IUnknown> compute(Component& c, const Kind& k, const std::string& name,
@@ -73,7 +78,7 @@ int runItems(Component& c, const std::string& kindName);
 int runAttrs(Component& c, const std::string& kindName, const std::string& name, const ValueOptions& values, bool asJson,
              bool trace);
 int runValidity(Component& c, const std::string& kindName, const std::string& name, const ValueOptions& values,
-                bool asJson);
+                bool asJson, bool trace);
 int runMethod(Component& c, const std::string& name, const ValueOptions& values, const RunOptions& opt, bool asJson,
               bool trace);
 

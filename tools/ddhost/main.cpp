@@ -22,6 +22,7 @@
 #include "platform/module.h"
 #include "platform/registry.h"
 #include "commands.h"
+#include "output.h"
 
 using nlohmann::json;
 using platform::Ref;
@@ -127,6 +128,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Whatever a text holds, what ddhost prints is UTF-8.
+    ddhost::Utf8Stream out(std::cout), err(std::cerr);
     CLI::App app{"ddhost: loads the device description server and asks it about the device and its items"};
     app.require_subcommand(1);
     std::string serverPath, className;
@@ -158,6 +161,7 @@ int main(int argc, char** argv) {
     validity->add_option("kind", kindArg, "variable or method")->required();
     validity->add_option("name", nameArg, "Item name")->required();
     addValueOptions(validity);
+    validity->add_flag("--trace", trace, "Also print the host calls of the validity member");
 
     ddhost::RunOptions runOptions;
     auto* run = app.add_subcommand("run", "Run a method body with the scripted user and the simulated device");
@@ -199,7 +203,7 @@ int main(int argc, char** argv) {
         if (info->parsed()) return ddhost::runInfo(c, asJson);
         if (items->parsed()) return ddhost::runItems(c, kindArg);
         if (attrs->parsed()) return ddhost::runAttrs(c, kindArg, nameArg, values, asJson, trace);
-        if (validity->parsed()) return ddhost::runValidity(c, kindArg, nameArg, values, asJson);
+        if (validity->parsed()) return ddhost::runValidity(c, kindArg, nameArg, values, asJson, trace);
         if (run->parsed()) return ddhost::runMethod(c, nameArg, values, runOptions, asJson, trace);
     } catch (const UsageError& e) {
         std::cerr << "ddhost: " << e.what() << "\n";
