@@ -5,9 +5,11 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "node.h"
+#include "platform/error.h"
 
 namespace hostlib {
 
@@ -688,9 +690,16 @@ public:
         return traced("SendWithStatus", send("SendWithStatus", command, std::nullopt, status), command, status);
     }
     void DisplayResponseStatus(int16_t command, int32_t code) override;
-    int16_t GetIntValue(const Text& v) override { return traced("GetIntValue", value(v).toInteger(), v); }
-    int16_t GetIntValue2(const Text& v) override { return traced("GetIntValue2", value(v).toInteger(), v); }
-    double GetFloatValue(const Text& v) override { return traced("GetFloatValue", value(v).toDouble(), v); }
+    // A value the runtime cannot convert raises its error, with this builtin as the source.
+    int16_t GetIntValue(const Text& v) override {
+        return traced("GetIntValue", converted("GetIntValue", [&] { return value(v).toInteger(); }), v);
+    }
+    int16_t GetIntValue2(const Text& v) override {
+        return traced("GetIntValue2", converted("GetIntValue2", [&] { return value(v).toInteger(); }), v);
+    }
+    double GetFloatValue(const Text& v) override {
+        return traced("GetFloatValue", converted("GetFloatValue", [&] { return value(v).toDouble(); }), v);
+    }
     VBool AssignInt(const Text& v, int16_t x) override { return assign("AssignInt", v, Variant(x), x); }
     VBool AssignInt2(const Text& v, int16_t x) override { return assign("AssignInt2", v, Variant(x), x); }
     VBool AssignFloat(const Text& v, float x) override { return assign("AssignFloat", v, Variant(x), x); }
@@ -715,6 +724,14 @@ public:
 
 private:
     Variant value(const Text& variable) const;
+    template <class F>
+    static std::invoke_result_t<F> converted(const char* op, F convert) {
+        try {
+            return convert();
+        } catch (const platform::AutomationError& e) {
+            throw platform::AutomationError(e.number(), std::string("MethodContext.") + op, e.description());
+        }
+    }
     template <class X>
     VBool assign(const char* op, const Text& variable, const Variant& v, const X& shown);
     int32_t send(const char* op, int16_t command, std::optional<int16_t> transaction, IHostCharArray* status);

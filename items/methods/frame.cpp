@@ -163,9 +163,10 @@ void Frame::transfer(const Parameter& p) {
 }
 
 float single(double value) {
-    if (std::isinf(value) || (std::isfinite(value) && std::fabs(value) > double(std::numeric_limits<float>::max())))
-        platform::raiseOverflow(TypeLibraryName);
-    return static_cast<float>(value);
+    constexpr double largest = double(std::numeric_limits<float>::max());
+    if (value > largest) return std::numeric_limits<float>::infinity();
+    if (value < -largest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);  // NaN stays NaN
 }
 
 }  // namespace dd::methods

@@ -141,8 +141,8 @@ void run(const Inputs& inputs, const Locals& locals, Steps steps) {
     }
 }
 
-// A value read with GetFloatValue, narrowed to single precision (error 6 when
-// it does not fit).
+// A value read with GetFloatValue, narrowed to single precision: beyond its
+// range an infinity of the same sign, NaN stays NaN.
 float single(double value);
 
 }  // namespace dd::methods

@@ -2,13 +2,10 @@
 // output's two values have signs that allow its symmetric measuring mode, and
 // whether the outputs of the pulse/frequency/status module are assigned in
 // their operation modes.
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "items/methods/frame.h"
-#include "platform/error.h"
-#include "shell/server_ids.h"
 
 namespace dd {
 
@@ -53,11 +50,9 @@ bool limitFunction(int16_t assignment) {
     return (assignment >= 7 && assignment <= 21) || (assignment >= 30 && assignment <= 89);
 }
 
-// Both at most 0 or both at least 0: a zero goes with either sign.
-bool sameSign(float a, float b) {
-    if (std::isnan(a) || std::isnan(b)) platform::raiseTypeMismatch(TypeLibraryName);
-    return (a <= 0 && b <= 0) || (a >= 0 && b >= 0);
-}
+// Both at most 0 or both at least 0: a zero goes with either sign. NaN
+// compares with nothing, so it has no sign in common with anything.
+bool sameSign(float a, float b) { return (a <= 0 && b <= 0) || (a >= 0 && b >= 0); }
 
 struct Symmetry {
     const char* flag;

@@ -16,13 +16,17 @@ namespace {
 
 const char* const kSource = "platform";
 
+// Days from 30 Dec 1899 to 31 Dec 9999, the last day a date can stand for.
+constexpr double kLastDate = 2958466.0;
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The number a text stands for: optional blanks, sign, digits with an
 // optional "." fraction, optional exponent (E or D, as the runtime accepts).
-// The decimal point is always "."; the locale plays no part. Raises 6 when
-// the number is too large for a Double.
-std::optional<double> parseNumber(const std::string& s) {
+// The decimal point is always "."; the locale plays no part. A number too
+// large for a Double gives nothing and sets tooLarge.
+std::optional<double> parseNumber(const std::string& s, bool& tooLarge) {
+    tooLarge = false;
     size_t b = 0, e = s.size();
     while (b < e && isBlank(s[b])) ++b;
     while (e > b && isBlank(s[e - 1])) --e;
@@ -57,7 +61,8 @@ std::optional<double> parseNumber(const std::string& s) {
         // from_chars leaves v untouched here, so tell the two apart by strtod
         // in the C locale (the text is already checked, so its form is plain).
         static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        if (std::isinf(strtod_l(t.c_str(), nullptr, c))) raiseOverflow(kSource);
+        tooLarge = std::isinf(strtod_l(t.c_str(), nullptr, c));
+        if (tooLarge) return std::nullopt;
         return 0.0;
     }
     if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
@@ -97,7 +102,7 @@ std::string currencyText(int64_t scaled) {
 // A date as "YYYY-MM-DD", "YYYY-MM-DD hh:mm:ss", or "hh:mm:ss" when the day
 // part is 0 (the runtime's choice, written in a locale-independent order).
 std::string dateText(double d) {
-    if (!(std::fabs(d) <= 2958466.0)) raiseOverflow(kSource);  // beyond year 9999, or NaN
+    if (!(std::fabs(d) <= kLastDate)) raiseOverflow(kSource);  // beyond year 9999, or NaN
     using namespace std::chrono;
     double day = std::trunc(d);
     long secs = std::lround(std::fabs(d - day) * 86400.0);
@@ -159,16 +164,18 @@ I toIntegral(const Variant& v) {
 
 bool isTextLike(const Variant& v) { return v.type() == VarType::String || v.isEmpty(); }
 
-// Ordering of two values by the runtime's rules: <0, 0, >0, or nothing for Null.
+// Ordering of two values: <0, 0, >0, or nothing when they cannot be ordered
+// (Null, NaN, or a side that cannot be read as a number).
 std::optional<int> order(const Variant& a, const Variant& b) {
     if (a.isNull() || b.isNull()) return std::nullopt;
     if (isTextLike(a) && isTextLike(b) && (a.type() == VarType::String || b.type() == VarType::String)) {
         int c = a.asText().str().compare(b.asText().str());  // Empty holds the empty text
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
-    double x = *a.comparableNumber(), y = *b.comparableNumber();
-    if (std::isnan(x) || std::isnan(y)) raiseTypeMismatch(kSource);
-    return x < y ? -1 : x > y ? 1 : 0;
+    const std::optional<double> x = a.comparableNumber();
+    const std::optional<double> y = b.comparableNumber();
+    if (!x || !y) return std::nullopt;
+    return *x < *y ? -1 : *x > *y ? 1 : 0;
 }
 
 template <class Pred>
@@ -220,9 +227,12 @@ double Variant::toDouble() const {
         case VarType::Decimal: return n_.f64;
         case VarType::Currency: return double(n_.i64) / 10000.0;
         case VarType::Byte: return n_.u8;
-        case VarType::String:
-            if (auto n = parseNumber(text_.str())) return *n;
+        case VarType::String: {
+            bool tooLarge = false;
+            if (auto n = parseNumber(text_.str(), tooLarge)) return *n;
+            if (tooLarge) raiseOverflow(kSource);
             raiseTypeMismatch(kSource);
+        }
         default: raiseTypeMismatch(kSource);
     }
 }
@@ -250,8 +260,27 @@ Text Variant::toText() const {
 }
 
 std::optional<double> Variant::comparableNumber() const {
-    if (isNull()) return std::nullopt;
-    return toDouble();
+    std::optional<double> n;
+    if (type_ == VarType::String) {
+        bool tooLarge = false;
+        n = parseNumber(text_.str(), tooLarge);
+    } else if (isNumeric() || isEmpty()) {
+        n = toDouble();
+    }
+    if (n && std::isnan(*n)) return std::nullopt;
+    return n;
+}
+
+Text Variant::textOrEmpty() const {
+    switch (type_) {
+        case VarType::Null:
+        case VarType::Object:
+        case VarType::Array: return Text("");
+        case VarType::Date:
+            if (!(std::fabs(n_.f64) <= kLastDate)) return Text("");
+            return toText();
+        default: return isNumeric() || isEmpty() || type_ == VarType::String || type_ == VarType::Error ? toText() : Text("");
+    }
 }
 
 bool Variant::identical(const Variant& o) const {

@@ -1,6 +1,4 @@
 // Reads of other variables and the conditions built on them.
-#include <cmath>
-
 #include "host/classes.h"
 #include "platform/classes.h"
 #include "platform/error.h"
@@ -32,7 +30,7 @@ Variant readValue(IHostKernel* Kernel, const Text& variable) {
 Text readText(IHostKernel* Kernel, const Text& variable) {
     auto item = need(lookUp(Kernel, variable), TypeLibraryName)->GetItem();
     auto same = need(item, TypeLibraryName)->GetVariable();
-    return need(same, TypeLibraryName)->GetValue().toText();
+    return need(same, TypeLibraryName)->GetValue().textOrEmpty();
 }
 
 // ---- operands ----
@@ -51,10 +49,11 @@ Operand operator*(Operand value, double factor) {
 
 Variant Operand::evaluate(IHostKernel* Kernel) const {
     Variant value = variable_.isNull() ? constant_ : readValue(Kernel, variable_);
-    if (!factor_ || value.isNull()) return value;
-    double product = *value.comparableNumber() * *factor_;  // raises 13 for what is no number
-    if (!std::isfinite(product)) platform::raiseOverflow(TypeLibraryName);
-    return Variant(product);
+    if (!factor_) return value;
+    // What is no number stays unusable: Null, which no comparison holds for.
+    const std::optional<double> number = value.comparableNumber();
+    if (!number) return Variant::null();
+    return Variant(*number * *factor_);  // beyond the Double range: an infinity
 }
 
 // ---- comparisons and combinations ----

@@ -2,6 +2,9 @@
 // registered variable: reads, And/Or, the nested form, runtime comparisons,
 // conditional entries and their bound, unit chains, action lists, handling,
 // type objects, INDEX types and the errors raised.
+#include <cmath>
+#include <limits>
+
 #include "fixture.h"
 #include "host/classes.h"
 #include "sequence.h"
@@ -12,7 +15,6 @@ namespace {
 
 using namespace dd::form;
 using platform::err::ObjectNotSet;
-using platform::err::TypeMismatch;
 
 class Form : public IdentityTest {
 protected:
@@ -87,6 +89,20 @@ TEST_F(Form, ComparisonsFollowTheRuntime) {
         {Variant(10.0), ge(Operand(x) * 1.1, 11), true},    // a value times a factor
         {Variant(10.0), le(Operand(x) * 0.9, 8.9), false},
         {Variant(), eq(Operand(x) * 0.9, 0), true},
+        // What cannot be read as a number holds for no comparison, not even ne.
+        {Variant("abc"), eq(x, 96), false},
+        {Variant("abc"), ne(x, 96), false},
+        {Variant(std::nan("")), ne(x, 96), false},
+        {Variant(std::nan("")), le(Operand(x) * 0.9, 1), false},
+        {Variant("1E+400"), gt(x, 0), false},
+        {Variant::error(7), eq(x, 7), false},
+        {Variant::array({int16_t(96)}), eq(x, 96), false},
+        {Variant("abc"), ge(Operand(x) * 0.9, 1), false},
+        {Variant("abc"), Or({ne(x, 0), eq(1, 1)}), true},
+        // A product beyond the Double range is an infinity of its sign.
+        {Variant(1.7e308), gt(Operand(x) * 1.1, 1.7e308), true},
+        {Variant(-1.7e308), lt(Operand(x) * 1.1, -1.7e308), true},
+        {Variant(std::numeric_limits<double>::infinity()), ge(x, 1e308), true},
     };
     for (const Case& c : cases) {
         host.setValue(x, c.value);
@@ -94,13 +110,13 @@ TEST_F(Form, ComparisonsFollowTheRuntime) {
     }
 }
 
-TEST_F(Form, ValuesThatCannotBeComparedRaiseTypeMismatch) {
+TEST_F(Form, AValueThatCannotBeComparedMakesTheValidityFalse) {
     host.setValue("HWBLOCKTABLEENTRY2", Variant("abc"));
-    EXPECT_EQ(errorOf([&] { holds(eq("HWBLOCKTABLEENTRY2", 96)); }), TypeMismatch);
-    EXPECT_EQ(errorOf([&] { holds(ge(Operand("HWBLOCKTABLEENTRY2") * 0.9, 1)); }), TypeMismatch);
-    // Also inside a procedure: the error reaches the host after SetValidity(true).
-    const Validity v = Validity::when(eq("HWBLOCKTABLEENTRY2", 96));
-    EXPECT_EQ(errorOf([&] { var().validity(v); }), TypeMismatch);
+    const Validity v = Validity::when(ne("HWBLOCKTABLEENTRY2", 96));
+    EXPECT_EQ(record([&] { var().validity(v); }), Lines{"Variable<header_state>.SetValidity(True)"} +
+                                                      read(1, "HWBLOCKTABLEENTRY2", "String \"abc\"") +
+                                                      Lines{"Variable<header_state>.SetValidity(False)"});
+    EXPECT_FALSE(valid());
 }
 
 TEST_F(Form, AValidityFollowsTheValuesItReadsInBothProcedures) {

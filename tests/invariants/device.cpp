@@ -26,7 +26,8 @@ void Device::open() {
             try {
                 ddsupport::ask(*model_, ddsupport::attrsRequestOf(kind), host.kernel().get(), host.model().get(),
                                Text(item.name), obj);
-            } catch (const platform::AutomationError&) {
+            } catch (const platform::AutomationError& e) {
+                openingErrors.push_back(std::string(item.name) + ": " + std::to_string(e.number()) + " " + e.source());
             }
         }
     host.clearErrors();
@@ -42,6 +43,7 @@ Answer Device::answer(const Ref<IUnknown>& obj, Keep keep, Call call) {
         a.result = call(a.objAfter);
     } catch (const platform::AutomationError& e) {
         a.error = e.number();
+        a.source = e.source();
     } catch (const std::exception& e) {
         a.failure = e.what();
     }

@@ -29,6 +29,7 @@ enum class Keep { Result, Calls, CallsAndState };
 // What one request answered.
 struct Answer {
     int32_t error = 0;          // automation error number; 0 for none
+    std::string source;         // and its source
     std::string failure;        // what any other exception said
     ddsupport::Result result;   // the member's result, when it returned
     Ref<IUnknown> objAfter;     // Obj as the member left it
@@ -50,11 +51,13 @@ public:
     Answer executeBody(std::string_view name, const Ref<IUnknown>& obj, VBool inAbort);
 
     hostlib::Host host;
+    // The requests of the opening that raised, with what they raised.
+    Lines openingErrors;
 
 private:
     // Computes what a frame computes on opening a device: every variable, then
     // the collections and arrays, so that copied descriptions and resolved
-    // elements are in place. Errors are the later requests' concern.
+    // elements are in place.
     void open();
 
     template <class Call>

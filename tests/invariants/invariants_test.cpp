@@ -1,6 +1,6 @@
 // What every item keeps under any current values the host may report: each
-// check runs over every item of the catalogue (built or pending), through
-// DDDataModel, under each fixed set of values.
+// check runs over every item of the catalogue, through DDDataModel, under each
+// fixed set of values; no value makes a request raise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,10 +45,9 @@ const std::regex siteText(
     R"(^(11/51/0201R/Ro510201v|00\\\\02\\\\0501\\\\UNIV5|00\\\\03\\\\0701\\\\COMMON7):[ \d]{3}\d+,[ \d]{2}\d+: )"
     R"(reference (evaluates to Nothing|must evaluate to variable|must evaluate to variables, menus, edit displays, or methods )$)");
 
-// The runtime's answers to values it cannot use: overflow, type mismatch,
-// object not set (a lookup that found nothing), invalid use of Null.
-const std::set<int32_t> runtimeErrors = {platform::err::Overflow, platform::err::TypeMismatch,
-                                         platform::err::ObjectNotSet, platform::err::InvalidUseOfNull};
+// A running method's builtins belong to the host: what they raise (a value
+// they cannot convert) passes through the body unchanged.
+bool raisedByBuiltin(const Answer& a) { return a.source.starts_with("MethodContext."); }
 
 VBool validityOf(const Ref<IUnknown>& obj) {
     if (auto v = obj.query<host::IHostVariable>()) return v->GetValidity();
@@ -88,13 +87,13 @@ protected:
 
     void problem(std::string text) { problems_.push_back(std::move(text)); }
 
-    // True when the request returned. An automation error of the runtime is
-    // an acceptable answer to edge values only; no other exception is.
-    bool returned(const Answer& a, const std::string& request) {
+    // True when the request returned. No current value may make a request
+    // raise; in a method body, a builtin of the host may (allowBuiltins).
+    bool returned(const Answer& a, const std::string& request, bool allowBuiltins = false) {
         if (!a.failure.empty())
             problem(request + " threw: " + a.failure);
-        else if (a.error && !(GetParam().edge && runtimeErrors.contains(a.error)))
-            problem(request + " raised automation error " + std::to_string(a.error));
+        else if (a.error && !(allowBuiltins && raisedByBuiltin(a)))
+            problem(request + " raised automation error " + std::to_string(a.error) + " from " + a.source);
         return a.error == 0 && a.failure.empty();
     }
 
@@ -103,6 +102,10 @@ protected:
 private:
     std::vector<std::string> problems_;
 };
+
+TEST_P(Invariants, OpeningTheDeviceRaisesNothing) {
+    for (const auto& raised : device.openingErrors) problem("opening: " + raised);
+}
 
 TEST_P(Invariants, EveryRequestReturnsTheObjectItWasGiven) {
     forEachRequest(
@@ -179,8 +182,8 @@ TEST_P(Invariants, VarValidityIsTheValidityVarAttrsLeaves) {
 }
 
 TEST_P(Invariants, OnlyReferenceSitesWriteToTheErrorLog) {
-    auto check = [&](const Answer& a, std::string_view name, const std::string& request) {
-        returned(a, request);
+    auto check = [&](const Answer& a, std::string_view name, const std::string& request, bool body = false) {
+        returned(a, request, body);
         if (a.log.empty()) return;
         if (!reportingItems.contains(name)) problem(request + " wrote to the error log: " + a.log.front());
         for (const auto& text : a.log)
@@ -194,7 +197,7 @@ TEST_P(Invariants, OnlyReferenceSitesWriteToTheErrorLog) {
         if (item.kind != host::ItemKind::Method) continue;
         for (VBool inAbort : {platform::VFalse, platform::VTrue})
             check(device.executeBody(item.name, device.object(item), inAbort), "",
-                  "ExecuteMethodBody(" + std::string(item.name) + ", InAbort " + std::to_string(inAbort) + ")");
+                  "ExecuteMethodBody(" + std::string(item.name) + ", InAbort " + std::to_string(inAbort) + ")", true);
     }
 }
 

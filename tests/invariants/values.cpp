@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/object.h"
 #include "shell/catalogue.h"
 
 namespace invariants {
@@ -43,28 +44,46 @@ Values typicalValues() {
     return values;
 }
 
+// Stands for any object a host might hold as a current value.
+struct Stray : platform::Object<Stray, platform::IUnknown> {};
+
 struct Edge {
     const char* name;
     Variant value;
-    bool alone;  // also a set of its own, every variable at this value
 };
 
+// Every kind of value a host may hold, at its edges.
 const std::vector<Edge>& edges() {
     constexpr double huge = std::numeric_limits<double>::max();
     constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr float hugeSingle = std::numeric_limits<float>::max();
     static const std::vector<Edge> all = {
-        {"HugeDouble", Variant(huge), false},
-        {"NegativeHugeDouble", Variant(-huge), true},
-        {"NaN", Variant(std::numeric_limits<double>::quiet_NaN()), true},
-        {"Infinity", Variant(inf), true},
-        {"NegativeInfinity", Variant(-inf), false},
-        {"LongMax", Variant(int32_t(INT32_MAX)), false},
-        {"LongMin", Variant(int32_t(INT32_MIN)), true},
-        {"MinusOne", Variant(int16_t(-1)), false},
-        {"CurrencyMax", Variant::currency(INT64_MAX), false},
-        {"Text", Variant("no number"), true},
-        {"HugeNumericText", Variant("1E+400"), false},
-        {"Null", Variant::null(), true},
+        {"HugeDouble", Variant(huge)},
+        {"NegativeHugeDouble", Variant(-huge)},
+        {"TinyDouble", Variant(std::numeric_limits<double>::denorm_min())},
+        {"NaN", Variant(std::numeric_limits<double>::quiet_NaN())},
+        {"Infinity", Variant(inf)},
+        {"NegativeInfinity", Variant(-inf)},
+        {"SingleNaN", Variant(std::numeric_limits<float>::quiet_NaN())},
+        {"NegativeHugeSingle", Variant(-hugeSingle)},
+        {"LongMax", Variant(int32_t(INT32_MAX))},
+        {"LongMin", Variant(int32_t(INT32_MIN))},
+        {"IntegerMin", Variant(int16_t(INT16_MIN))},
+        {"MinusOne", Variant(int16_t(-1))},
+        {"Byte", Variant::byte(255)},
+        {"True", Variant::boolean(true)},
+        {"CurrencyMax", Variant::currency(INT64_MAX)},
+        {"CurrencyMin", Variant::currency(INT64_MIN)},
+        {"DateBeyondCalendar", Variant::date(1e10)},
+        {"Decimal", Variant::decimal(-79228162514264337593543950335.0)},
+        {"NumericText", Variant(" 68 ")},
+        {"Text", Variant("no number")},
+        {"HugeNumericText", Variant("1E+400")},
+        {"Error", Variant::error(2042)},
+        {"Object", Variant(platform::Ref<platform::IUnknown>(platform::make<Stray>()))},
+        {"Nothing", Variant(platform::Ref<platform::IUnknown>())},
+        {"Array", Variant::array({int16_t(1), Variant::null()})},
+        {"Null", Variant::null()},
     };
     return all;
 }
@@ -81,14 +100,13 @@ Values everyVariable(Pick pick) {
 }  // namespace
 
 std::vector<ValueSet> valueSets() {
-    std::vector<ValueSet> sets{{"AllEmpty", false, false, {}}, {"Typical", false, false, typicalValues()}};
+    std::vector<ValueSet> sets{{"AllEmpty", false, {}}, {"Typical", false, typicalValues()}};
     const auto& e = edges();
-    for (const Edge& edge : e)
-        if (edge.alone) sets.push_back({edge.name, true, true, everyVariable([&](size_t) { return edge.value; })});
+    for (const Edge& edge : e) sets.push_back({edge.name, true, everyVariable([&](size_t) { return edge.value; })});
     // Neighbouring variables (a selector and what it selects) get different edges.
-    sets.push_back({"MixedEdges", true, false, everyVariable([&](size_t i) { return e[i % e.size()].value; })});
+    sets.push_back({"MixedEdges", false, everyVariable([&](size_t i) { return e[i % e.size()].value; })});
     sets.push_back(
-        {"MixedEdgesShifted", true, false, everyVariable([&](size_t i) { return e[(i * 7 + 3) % e.size()].value; })});
+        {"MixedEdgesShifted", false, everyVariable([&](size_t i) { return e[(i * 7 + 3) % e.size()].value; })});
     return sets;
 }
 

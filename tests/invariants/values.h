@@ -12,16 +12,14 @@ using Values = std::vector<std::pair<std::string, platform::Variant>>;
 
 struct ValueSet {
     std::string name;
-    // Edge values may be answered with the runtime's automation errors; the
-    // other sets must be answered without one.
-    bool edge;
     bool uniform;  // every variable at the same edge value
     Values values;
 };
 
 // All empty, typical device values (tests/data/typical_values.json), every
-// variable at one edge value (for some of them), and every edge value mixed
-// over the variables in two arrangements.
+// variable at one edge value (one set per edge value: every variant subtype
+// at its extremes, NaN, infinities, texts, objects, arrays, Null), and every
+// edge value mixed over the variables in two arrangements.
 std::vector<ValueSet> valueSets();
 
 }  // namespace invariants

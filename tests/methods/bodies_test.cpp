@@ -269,6 +269,13 @@ TEST_F(Bodies, SymmetryFlags) {
         {"IsCurr2Symmetry", curr2(1, 0, 0), 1, true},
         {"IsCurr2Symmetry", curr2(1, -5, -1), 1, true},
         {"IsCurr2Symmetry", curr2(1, 1e-46, -1), 1, true},  // below single precision: 0
+        // Beyond single precision: an infinity of the same sign; NaN has no sign in common.
+        {"IsCurr2Symmetry", curr2(1, 1e39, 1), 1, true},
+        {"IsCurr2Symmetry", curr2(1, 1e39, -1), 0, true},
+        {"IsCurr2Symmetry", curr2(1, -1e300, -1), 1, true},
+        {"IsCurr2Symmetry", curr2(1, std::numeric_limits<double>::infinity(), -1e-3), 0, true},
+        {"IsCurr2Symmetry", curr2(1, std::nan(""), 1), 0, true},
+        {"IsCurr2Symmetry", curr2(1, 0, std::nan("")), 0, true},
         {"IsFreq1Symmetry", freqSlots, 0, true},
         {"IsFreq2Symmetry", freqSlots, 1, false},
         {"IsState1Symmetry", state1(6), 1, false},
@@ -296,14 +303,13 @@ TEST_F(Bodies, SymmetryFlags) {
     }
 }
 
-TEST_F(Bodies, SymmetryValueThatDoesNotFitSinglePrecisionIsAnOverflow) {
+TEST_F(Bodies, SymmetryValueBeyondSinglePrecisionStillSavesTheFlag) {
     set({{"CURROUTPASSIGN3", Variant(int32_t(1))}, {"CURROUTPASSIGNEDVAL04MA3", Variant(1e300)}});
-    try {
-        run("IsCurr3Symmetry");
-        FAIL() << "no error";
-    } catch (const platform::AutomationError& e) {
-        EXPECT_EQ(e.number(), platform::err::Overflow);
-    }
+    const Lines calls = record("IsCurr3Symmetry");
+    EXPECT_TRUE(host.value("is_Curr3Symmetry").identical(Variant(int16_t(1))));
+    EXPECT_NE(std::find_if(calls.begin(), calls.end(),
+                           [](const std::string& l) { return l.find(".SaveValues()") != l.npos; }),
+              calls.end());
 }
 
 TEST_F(Bodies, PulseFrequencyAssignments) {

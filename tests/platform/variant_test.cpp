@@ -71,12 +71,15 @@ TEST(Variant, ComparesByTheRuntimeRules) {
     }
 }
 
-TEST(Variant, IncomparableValuesRaiseTypeMismatch) {
+// A comparison that cannot hold is Null, whichever way round and whatever the
+// operator; nothing raises.
+TEST(Variant, IncomparableValuesCompareAsNull) {
     const std::pair<Variant, Variant> cases[] = {
         {"abc", int16_t(1)},
         {int16_t(1), ""},  // an empty text is no number
         {"1,5", 1.5},
         {"1.5x", 1.5},
+        {"1E+400", 1.0},   // beyond the Double range
         {anObject(), int16_t(1)},
         {anObject(), anObject()},
         {Variant(Ref<IUnknown>()), Variant()},
@@ -84,10 +87,45 @@ TEST(Variant, IncomparableValuesRaiseTypeMismatch) {
         {Variant::error(5), int32_t(5)},
         {"a", anObject()},
         {std::nan(""), 1.0},
+        {std::nan(""), std::nan("")},
+        {float(std::nanf("")), Variant()},
+        {Variant::date(std::nan("")), 0.0},
     };
+    using Compare = Tri (*)(const Variant&, const Variant&);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first.describe() + " vs " + c.second.describe());
-        EXPECT_EQ(raised([&] { compareEq(c.first, c.second); }), err::TypeMismatch);
+        for (Compare op : {compareEq, compareNe, compareLt, compareLe, compareGt, compareGe}) {
+            EXPECT_EQ(raised([&] { EXPECT_STREQ(name(op(c.first, c.second)), "Null"); }), 0);
+            EXPECT_EQ(raised([&] { EXPECT_STREQ(name(op(c.second, c.first)), "Null"); }), 0);
+        }
+    }
+}
+
+TEST(Variant, InfinitiesCompareAsTheirSign) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(compareGt(inf, std::numeric_limits<double>::max()), Tri::True);
+    EXPECT_EQ(compareLt(-inf, "-1E+300"), Tri::True);
+    EXPECT_EQ(compareEq(inf, inf), Tri::True);
+}
+
+// The text of a value, or "" for one that has none; nothing raises.
+TEST(Variant, TextOrEmpty) {
+    const std::pair<Variant, const char*> cases[] = {
+        {Variant(), ""},
+        {Variant::null(), ""},
+        {anObject(), ""},
+        {Variant(Ref<IUnknown>()), ""},
+        {Variant::array({int16_t(1)}), ""},
+        {Variant::date(1e10), ""},
+        {Variant::date(std::nan("")), ""},
+        {Variant("kg"), "kg"},
+        {Variant(int16_t(-3)), "-3"},
+        {Variant(2.5), "2.5"},
+        {Variant::error(5), "Error 5"},
+    };
+    for (const auto& [value, text] : cases) {
+        SCOPED_TRACE(value.describe());
+        EXPECT_EQ(raised([&] { EXPECT_EQ(value.textOrEmpty().str(), text); }), 0);
     }
 }
 

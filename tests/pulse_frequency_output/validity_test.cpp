@@ -163,10 +163,11 @@ TEST_F(Validity, Stage2ReadsEveryTermInOrder) {
     }
 }
 
-TEST_F(Validity, AValueThatCannotBeComparedRaisesTypeMismatch) {
+TEST_F(Validity, AValueThatCannotBeComparedMatchesNoMode) {
     slots(68, 68);
     host.setValue("PULSEFREQOUTPOPERATIONMODE2", Variant(Text("two")));
-    EXPECT_EQ(errorOf([&] { validity("STATEOUTPONVAL2"); }), platform::err::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { validity("STATEOUTPONVAL2"); }), 0);
+    EXPECT_FALSE(validity("STATEOUTPONVAL2"));
     EXPECT_EQ(errorOf([&] { validity("PULSEFREQOUTPOPERATIONMODE2"); }), 0);
 }
 

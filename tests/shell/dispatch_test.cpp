@@ -1,7 +1,6 @@
-// The name switches, through the members of DDDataModel. A pending item
-// procedure changes nothing, so a match shows itself by the switch's own
-// check of Obj: an object of another kind raises a type mismatch (13) on a
-// match only, and comes back untouched without one.
+// The name switches, through the members of DDDataModel. A match shows itself
+// by the switch's own check of Obj: an object of another kind raises a type
+// mismatch (13) on a match only, and comes back untouched without one.
 #include <cctype>
 #include <span>
 #include <string_view>

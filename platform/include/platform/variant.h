@@ -82,9 +82,15 @@ public:
     Text toText() const;
 
     // The number a value stands for in a comparison: Empty is 0, a numeric
-    // text its number, Boolean -1 or 0. Null gives nothing. Anything that is
-    // no number raises error 13.
+    // text its number, Boolean -1 or 0. Null, NaN and anything that cannot be
+    // read as a Double (objects, arrays, errors, other texts, a numeric text
+    // beyond the Double range) give nothing. Raises nothing.
     std::optional<double> comparableNumber() const;
+
+    // The value's text as toText gives it, or the empty text for a value
+    // that has none (Null, objects, arrays, a date beyond the calendar).
+    // Raises nothing.
+    Text textOrEmpty() const;
 
     // Exact equality of subtype and value (not the runtime's comparison).
     bool identical(const Variant& o) const;
@@ -107,11 +113,11 @@ private:
     std::shared_ptr<const std::vector<Variant>> array_;
 };
 
-// The runtime's comparisons of two values: numeric when both are numbers or
-// when one is a number and the other a numeric text or Empty; texts compare by
-// their characters. Null makes the result Null. Values that cannot be
-// compared (objects, arrays, errors, a non-numeric text against a number)
-// raise error 13.
+// Comparisons of two values: numeric when both are numbers or when one is a
+// number and the other a numeric text or Empty; texts compare by their
+// characters. A comparison that cannot hold gives Null, which an If takes as
+// false: a Null operand, NaN, or values that cannot be compared (objects,
+// arrays, errors, a text that is no number against a number). Raises nothing.
 PLATFORM_API Tri compareEq(const Variant& a, const Variant& b);
 PLATFORM_API Tri compareNe(const Variant& a, const Variant& b);
 PLATFORM_API Tri compareLt(const Variant& a, const Variant& b);

@@ -31,7 +31,7 @@ Variant readValue(IHostKernel* Kernel, const Text& variable);
 
 // The current value of a text variable, read through its generic item
 // (reference, GetVariable, GetItem, GetVariable, GetValue) and converted to
-// text: Empty gives "".
+// text: Empty, Null and a value with no text give "".
 Text readText(IHostKernel* Kernel, const Text& variable);
 
 // One side of a comparison: a variable's current value, a constant, or a
@@ -42,7 +42,9 @@ public:
     Operand(int constant);          // a 16-bit integer (a 32-bit one beyond its range), as the runtime types literals
     Operand(double constant);       // a 64-bit floating-point constant
 
-    // The current value of this variable times factor (Empty counts as 0, Null stays Null).
+    // The current value of this variable times factor (Empty counts as 0; a
+    // value that is no number gives Null; a product beyond the Double range
+    // an infinity).
     friend Operand operator*(Operand value, double factor);
 
     Variant evaluate(IHostKernel* Kernel) const;
@@ -67,9 +69,9 @@ private:
     Evaluate evaluate_;
 };
 
-// Comparisons with the runtime's rules (Empty compares as 0, Null makes the
-// result Null, values that cannot be compared raise error 13). The left
-// operand is evaluated first.
+// Comparisons (Empty compares as 0; Null, NaN and values that cannot be
+// compared make the result Null, which holds for nothing). The left operand
+// is evaluated first.
 Condition eq(Operand a, Operand b);
 Condition ne(Operand a, Operand b);
 Condition ge(Operand a, Operand b);
