@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     items->add_option("kind", kindArg, "Only items of this kind");
 
     auto addValueOptions = [&](CLI::App* cmd) {
-        cmd->add_option("--set", values.sets, "Current value VAR=VALUE (integer, decimal number or text; VAR= is empty)");
+        cmd->add_option("--set", values.sets, "Current value VAR=VALUE (integer, decimal number, @null, @nan, @inf, @-inf or text; VAR= is empty)");
         cmd->add_option("--values", values.valuesFile, "JSON file of variable names to current values");
         cmd->add_flag("--json", asJson, "Print JSON");
     };
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     run->add_option("name", nameArg, "Method name")->required();
     addValueOptions(run);
     run->add_flag("--trace", trace, "Also print the host calls of the run");
-    run->add_option("--answer", runOptions.answers, "The user's next entry at a value prompt (integer, decimal number or text)");
+    run->add_option("--answer", runOptions.answers, "The user's next entry at a value prompt (read as VALUE of --set)");
     run->add_option("--abort-at", runOptions.abortAt, "The user aborts during the N-th interaction (sends, response displays, messages, prompts)");
     run->add_option("--respond", runOptions.responds, "CMD=CODE: the response code the device answers a command with");
     run->add_option("--reply", runOptions.replies, "CMD[.TRANS]:VAR=VALUE: a value the device sends back with a command");
