@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -99,12 +100,30 @@ TEST(Ddhost, AttrsWithTraceListsTheHostCalls) {
     EXPECT_TRUE(j["errors"].is_array());
 }
 
+// A values file in the temporary folder, named after the test's process.
+std::string valuesFile(const std::string& name, const std::string& text) {
+    auto path = std::filesystem::temp_directory_path() / ("ddhost_" + std::to_string(::getpid()) + "_" + name + ".json");
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+bool validUtf8(const std::string& s) {
+    try {
+        (void)nlohmann::json(s).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
 TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
-    auto dir = std::filesystem::temp_directory_path();
-    std::string badJson = (dir / "ddhost_bad_values.json").string();
-    std::ofstream(badJson) << "{ \"a\": [1, 2] }";
-    std::string notJson = (dir / "ddhost_not_json.json").string();
-    std::ofstream(notJson) << "not json";
+    std::string badJson = valuesFile("bad_values", "{ \"a\": [1, 2] }");
+    std::string notJson = valuesFile("not_json", "not json");
+    std::string twice = valuesFile("twice", R"({"tag": "a", "descriptor": "b", "tag": "c"})");
+    std::string wrongCase = valuesFile("wrong_case", R"({"TAG": "a"})");
+    std::string unknown = valuesFile("unknown", R"({"tag": "a", "NO_SUCH_VARIABLE": 6})");
+    std::string huge = valuesFile("huge", R"({"tag": 1e400})");
+    std::string tiny = valuesFile("tiny", R"({"tag": -1e-400})");
 
     struct Case {
         std::string args;
@@ -120,12 +139,36 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
         {"attrs variable tag --values " + badJson, 2, "neither number, text, Boolean nor null"},
         {"attrs variable tag --values " + notJson, 2, "is no JSON"},
         {"validity command tag", 2, "validity takes variable or method"},
+        {"attrs variable tag --values " + twice, 2, "values file '" + twice + "': 'tag' appears more than once"},
+        {"attrs variable tag --values " + wrongCase, 2,
+         "values file '" + wrongCase + "': no variable named 'TAG' is registered (did you mean 'tag'?)"},
+        {"attrs variable tag --values " + unknown, 2, "no variable named 'NO_SUCH_VARIABLE' is registered"},
+        {"attrs variable tag --values " + huge, 2, "the value of 'tag': the number '1e400' is beyond the range of a Double"},
+        {"attrs variable tag --values " + tiny, 2, "the value of 'tag': the number '-1e-400' is too close to 0 for a Double"},
+        {"attrs variable tag --set NO_SUCH_VARIABLE=6", 2,
+         "--set 'NO_SUCH_VARIABLE=6': no variable named 'NO_SUCH_VARIABLE' is registered"},
+        {"attrs variable tag --set Device_Status=6", 2,
+         "--set 'Device_Status=6': no variable named 'Device_Status' is registered (did you mean 'device_status'?)"},
+        {"validity variable tag --set tag=1e400", 2, "--set 'tag=1e400': the number '1e400' is beyond the range of a Double"},
+        {"validity variable tag --set tag=1e-400", 2, "--set 'tag=1e-400': the number '1e-400' is too close to 0"},
+        {"run header_status_update --answer 1e400", 2, "--answer '1e400': the number '1e400' is beyond the range"},
+        {"run header_status_update --respond 174=256", 2, "--respond '174=256': '256' is no response code (0 to 255)"},
+        {"run header_status_update --respond 174=-1", 2, "'-1' is no response code (0 to 255)"},
+        {"run header_status_update --respond 174=x", 2, "'x' is no response code"},
+        {"run header_status_update --device-status 256", 2, "--device-status 256: the device status is a byte, 0 to 255"},
+        {"run header_status_update --device-status -1", 2, "the device status is a byte, 0 to 255"},
+        {"run header_status_update --reply 176:NO_SUCH=1", 2,
+         "--reply '176:NO_SUCH=1': no variable named 'NO_SUCH' is registered"},
+        {"run header_status_update --reply 176:Tag=1", 2, "(did you mean 'tag'?)"},
+        {"run header_status_update --reply 176:tag=1e400", 2, "the number '1e400' is beyond the range of a Double"},
     };
     for (const auto& c : cases) {
         Outcome r = ddhost(c.args);
         EXPECT_EQ(r.status, c.status) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;  // refused before anything is computed
     }
+    for (const auto& f : {badJson, notJson, twice, wrongCase, unknown, huge, tiny}) std::filesystem::remove(f);
 
     Outcome missing = ddhost("info", "/nonexistent/XLQVTN_D11510201A.dll");
     EXPECT_EQ(missing.status, 3);
@@ -133,8 +176,76 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
 }
 
 TEST(Ddhost, SetAcceptsEmptyIntegerNumberAndText) {
-    Outcome r = ddhost("attrs variable tag --set a= --set b=12 --set c=-1.5 --set d=hello --json");
+    Outcome r = ddhost("attrs variable tag --set tag= --set device_status=12 --set descriptor=-1.5 --set message=hello --json");
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// header_status_update sets header_status from device_status; the value it
+// replaces shows how a value was read.
+TEST(Ddhost, SetAndValuesFilesReadAValueAlike) {
+    const struct {
+        const char* set;   // VALUE of --set
+        const char* file;  // the value in a values file
+        nlohmann::json read;
+    } cases[] = {
+        {"18446744073709551615", "18446744073709551615", 18446744073709551615.0},
+        {"9223372036854775808", "9223372036854775808", 9223372036854775808.0},
+        {"-9223372036854775809", "-9223372036854775809", -9223372036854775809.0},
+        {"2147483648", "2147483648", 2147483648.0},
+        {"-0", "-0", 0},
+        {"7", "7", 7},
+        {"1e-310", "1e-310", 1e-310},
+        {"@null", "\"@null\"", "@null"},
+        {"@nan", "\"@nan\"", "@nan"},
+        {"@inf", "\"@inf\"", "@inf"},
+        {"@-inf", "\"@-inf\"", "@-inf"},
+        {"@other", "\"@other\"", "@other"},
+        {"", "null", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string file = valuesFile("read", std::string("{\"header_status\": ") + c.file + ", \"device_status\": 1}");
+        for (const std::string& values : {"--set device_status=1 --set header_status=" + std::string(c.set), "--values " + file}) {
+            Outcome r = ddhost("run header_status_update " + values + " --json");
+            ASSERT_EQ(r.status, 0) << values << ": " << r.err;
+            auto j = nlohmann::json::parse(r.out);
+            EXPECT_EQ(j["changed"]["header_status"]["before"].dump(), c.read.dump()) << values;  // 0 is not -0.0 nor 0.0
+            EXPECT_EQ(j["changed"]["header_status"]["after"], 1) << values;
+        }
+        std::filesystem::remove(file);
+    }
+}
+
+// A text with bytes that are no UTF-8 prints with U+FFFD in their place,
+// plain or JSON, on standard output and error alike.
+TEST(Ddhost, OutputIsValidUtf8WhateverTheTextsHold) {
+    const std::string R = "\xEF\xBF\xBD";
+    const struct {
+        std::string args;
+        int status;
+        std::string out;  // a part of standard output
+        std::string err;  // a part of standard error
+    } cases[] = {
+        {"attrs variable 'dev\xff" "ice'", 1, "name: \"dev" + R + "ice\"", "no variable named 'dev" + R + "ice' is registered"},
+        {"attrs variable 'dev\xff" "ice' --json --trace", 1, "\"name\": \"dev" + R + "ice\"", "named 'dev" + R + "ice'"},
+        {"validity variable 'dev\xe2\x82' --json", 1, "\"name\": \"dev" + R + "\"", "named 'dev" + R + "'"},
+        {"validity method 'x\xc0\xaf' --trace", 1, "trace:\n  Method#1.GetValidity()", "named 'x" + R + R + "'"},
+        {"run 'no\xf4\x90\x80\x80'", 1, "changed:", "named 'no" + R + R + R + R + "'"},
+        {"run rd_BATCHINGBATCHNAME1 --reply '176:tag=a\xff' --json", 0, "\"tag\": \"a" + R + "\"", ""},
+        {"run rd_BATCHINGBATCHNAME1 --reply '176:tag=a\xff'", 0, "tag <- String \"a" + R + "\"", ""},
+        {"run rd_BATCHINGBATCHNAME1 --reply '176:tag=a\xff' --trace", 0, "tag: null -> \"a" + R + "\"", ""},
+        {"attrs variable tag --set 'tag=\xff\xfe' --set 'descriptor=\xe2\x82\xac' --trace", 0, "label:", ""},
+        {"attrs variable tag --set 'NO\xff=1'", 2, "", "malformed --set 'NO" + R + "=1': 'NO" + R + "' is no variable name"},
+        {"attrs variable tag --set 'tag=1e400\xff'", 0, "label:", ""},
+        {"attrs variable tag --no-such-option\xff", 2, "", "--no-such-option" + R},
+    };
+    for (const auto& c : cases) {
+        Outcome r = ddhost(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
+        EXPECT_TRUE(validUtf8(r.out)) << c.args;
+        EXPECT_TRUE(validUtf8(r.err)) << c.args;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << c.args << ": " << r.out;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << ": " << r.err;
+    }
 }
 
 }  // namespace
@@ -156,6 +267,83 @@ TEST(Ddhost, RunExecutesAMethodBodyAndShowsWhatItChanged) {
     Outcome unknown = ddhost("run no_such_method");
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("no method named 'no_such_method' is registered"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Ddhost, ValidityWithTraceListsTheHostCalls) {
+    Outcome j = ddhost("validity variable device_status --json --trace");
+    ASSERT_EQ(j.status, 0) << j.err;
+    auto out = nlohmann::json::parse(j.out);
+    EXPECT_EQ(out["valid"], true);
+    ASSERT_TRUE(out["trace"].is_array());
+    EXPECT_FALSE(out["trace"].empty());
+    EXPECT_FALSE(out.contains("openingErrors"));
+
+    Outcome plain = ddhost("validity variable device_status --trace");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    auto lines = plain.lines();
+    ASSERT_EQ(lines.size(), 2 + out["trace"].size());
+    EXPECT_EQ(lines[0], "true (-1)");
+    EXPECT_EQ(lines[1], "trace:");
+    EXPECT_EQ(lines[2], "  " + out["trace"][0].get<std::string>());
+
+    Outcome none = ddhost("validity variable device_status --json");
+    EXPECT_FALSE(nlohmann::json::parse(none.out).contains("trace"));
+}
+
+// The faulty server raises on computing massflow_collection, tag and
+// descriptor: the device opens all the same, and each is reported.
+TEST(Ddhost, AnItemThatRaisesWhileTheDeviceOpensHidesNoOther) {
+    const nlohmann::json opening = nlohmann::json::parse(R"([
+        {"kind": "collection", "name": "massflow_collection", "number": 13, "description": "Type mismatch"},
+        {"kind": "variable", "name": "tag", "number": 6, "description": "Overflow"},
+        {"kind": "variable", "name": "descriptor", "number": 94, "description": "Invalid use of Null"}])");
+    const std::vector<std::string> plainLines = {
+        "openingErrors:",
+        "  collection massflow_collection: automation error 13: Type mismatch",
+        "  variable tag: automation error 6: Overflow",
+        "  variable descriptor: automation error 94: Invalid use of Null",
+    };
+    const struct {
+        std::string args;
+        int status;
+        nlohmann::json check;  // members the JSON output holds
+    } cases[] = {
+        {"attrs variable device_status", 0, {{"name", "device_status"}, {"handling", {{"read", true}, {"write", false}}}}},
+        {"attrs collection off_collection", 0, {{"name", "off_collection"}}},
+        {"attrs variable tag", 4, {{"automationError", {{"number", 6}, {"source", "faulty_server"}, {"description", "Overflow"}}}}},
+        {"validity variable device_status", 0, {{"valid", true}}},
+        {"validity variable descriptor", 4, {{"automationError", {{"number", 94}, {"source", "faulty_server"}, {"description", "Invalid use of Null"}}}}},
+        {"validity method header_status_update", 0, {{"valid", true}}},
+        {"run header_status_update --set device_status=1", 0, {{"changed", {{"header_state", {{"before", nullptr}, {"after", 1}}}, {"header_status", {{"before", nullptr}, {"after", 1}}}}}}},
+    };
+    for (const auto& c : cases) {
+        Outcome j = ddhost(c.args + " --json", DD_FAULTY_SERVER_PATH);
+        EXPECT_EQ(j.status, c.status) << c.args << ": " << j.err;
+        auto out = nlohmann::json::parse(j.out);
+        EXPECT_EQ(out["openingErrors"], opening) << c.args;
+        for (const auto& [key, value] : c.check.items()) EXPECT_EQ(out[key], value) << c.args << " " << key;
+
+        Outcome plain = ddhost(c.args, DD_FAULTY_SERVER_PATH);
+        EXPECT_EQ(plain.status, c.status) << c.args;
+        auto lines = plain.lines();
+        auto at = std::find(lines.begin(), lines.end(), plainLines[0]);
+        ASSERT_LE(std::distance(at, lines.end()), std::ptrdiff_t(lines.size())) << c.args;
+        EXPECT_EQ(std::vector<std::string>(at, std::min(at + 4, lines.end())), plainLines) << c.args << ":\n" << plain.out;
+        if (c.status == 4) {
+            EXPECT_NE(plain.err.find("automation error " + c.check["automationError"]["number"].dump() + " from faulty_server"),
+                      std::string::npos) << plain.err;
+        }
+    }
+
+    // The real server raises on none of them.
+    Outcome real = ddhost("attrs variable device_status --json");
+    ASSERT_EQ(real.status, 0);
+    EXPECT_FALSE(nlohmann::json::parse(real.out).contains("openingErrors"));
+    EXPECT_EQ(ddhost("attrs variable device_status").out.find("openingErrors"), std::string::npos);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "values.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
+#include <set>
 
 namespace ddhost {
 
@@ -13,69 +12,266 @@ using platform::Variant;
 
 namespace {
 
-bool validName(const std::string& name) {
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isAlnum(char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool validName(std::string_view name) {
     if (name.empty()) return false;
     for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+        if (!isAlnum(c) && c != '_') return false;
     return true;
 }
 
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// Rethrows a UsageError from f with context before its message.
+template <class F>
+auto within(const std::string& context, F&& f) {
+    try {
+        return f();
+    } catch (const UsageError& e) {
+        throw UsageError(context + ": " + e.what());
+    }
+}
+
+// A whole number from min to max, as parseNumber reads it.
+int32_t integerIn(std::string_view text, int32_t min, int32_t max, const std::string& what) {
+    std::optional<Variant> v = parseNumber(text);
+    if (!v || v->type() != platform::VarType::Long || v->asLong() < min || v->asLong() > max)
+        throw UsageError(inQuotes(text) + " is no " + what + " (" + std::to_string(min) + " to " + std::to_string(max) + ")");
+    return v->asLong();
+}
+
+int16_t commandNumber(std::string_view text) { return int16_t(integerIn(text, 0, 32767, "command number")); }
+
+int16_t transactionNumber(std::string_view text) { return int16_t(integerIn(text, 0, 32767, "transaction number")); }
+
+// Reads a values file through the parser's events, so that a number arrives
+// as its text and a name seen before is noticed.
+class ValuesReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit ValuesReader(std::string fileName) : file_(std::move(fileName)) {}
+
+    std::vector<Assignment> values;
+    std::optional<std::string> failure;
+
+    bool null() override { return add(Variant()); }
+    bool boolean(bool b) override { return add(Variant::boolean(b)); }
+    bool number_integer(number_integer_t v) override { return addNumber(std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return addNumber(std::to_string(v)); }
+    bool number_float(number_float_t, const string_t& text) override { return addNumber(text); }
+    bool string(string_t& s) override {
+        std::optional<Variant> special = specialValue(s);
+        return add(special ? *special : Variant(s));
+    }
+    bool binary(binary_t&) override { return notAValue(); }
+    bool start_object(std::size_t) override {
+        if (depth_ > 0) return notAValue();
+        depth_ = 1;
+        return true;
+    }
+    bool key(string_t& name) override {
+        if (!validName(name)) return fail("values file " + inQuotes(file_) + ": " + inQuotes(name) + " is no variable name");
+        if (!seen_.insert(name).second)
+            return fail("values file " + inQuotes(file_) + ": " + inQuotes(name) + " appears more than once");
+        key_ = name;
+        return true;
+    }
+    bool end_object() override {
+        depth_ = 0;
+        return true;
+    }
+    bool start_array(std::size_t) override { return notAValue(); }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) override {
+        // A number too large for the parser's double: said as parseNumber says it.
+        if (e.id == 406 && depth_ > 0) addNumber(token);
+        return fail("values file " + inQuotes(file_) + " is no JSON: " + e.what());
+    }
+
+private:
+    bool fail(std::string message) {
+        if (!failure) failure = std::move(message);
+        return false;
+    }
+    bool notAValue() {
+        if (depth_ == 0) return fail("values file " + inQuotes(file_) + " must hold one JSON object");
+        return fail("values file " + inQuotes(file_) + ": the value of " + inQuotes(key_) +
+                    " is neither number, text, Boolean nor null");
+    }
+    bool add(Variant v) {
+        if (depth_ == 0) return notAValue();
+        values.emplace_back(key_, std::move(v));
+        return true;
+    }
+    bool addNumber(const std::string& text) {
+        try {
+            std::optional<Variant> v = parseNumber(text);
+            if (!v) return fail("values file " + inQuotes(file_) + ": the value of " + inQuotes(key_) + " is no number");
+            return add(*v);
+        } catch (const UsageError& e) {
+            return fail("values file " + inQuotes(file_) + ": the value of " + inQuotes(key_) + ": " + e.what());
+        }
+    }
+
+    std::string file_;
+    int depth_ = 0;
+    std::string key_;
+    std::set<std::string> seen_;
+};
+
 }  // namespace
 
-Variant parseValue(const std::string& text) {
-    if (text.empty()) return Variant();
-    int64_t i = 0;
-    const char* b = text.data();
-    const char* e = b + text.size();
-    auto [p, ec] = std::from_chars(b, e, i);
-    if (ec == std::errc() && p == e) {
-        if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max()) return Variant(int32_t(i));
-        return Variant(double(i));
+std::optional<Variant> parseNumber(std::string_view text) {
+    size_t i = 0;
+    const size_t n = text.size();
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t intStart = i;
+    while (i < n && isDigit(text[i])) ++i;
+    const size_t intDigits = i - intStart;
+    size_t fracStart = i, fracDigits = 0;
+    bool fraction = false, exponent = false;
+    if (i < n && text[i] == '.') {
+        fraction = true;
+        fracStart = ++i;
+        while (i < n && isDigit(text[i])) ++i;
+        fracDigits = i - fracStart;
+    }
+    if (intDigits + fracDigits == 0) return std::nullopt;
+    long long exp = 0;  // saturates: only its sign matters beyond any double's range
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        exponent = true;
+        ++i;
+        bool negativeExp = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) negativeExp = text[i++] == '-';
+        const size_t expStart = i;
+        for (; i < n && isDigit(text[i]); ++i)
+            if (exp < 1'000'000'000) exp = exp * 10 + (text[i] - '0');
+        if (i == expStart) return std::nullopt;
+        if (negativeExp) exp = -exp;
+    }
+    if (i != n) return std::nullopt;
+
+    std::string_view body = text.substr(text[0] == '+' ? 1 : 0);  // from_chars takes no plus sign
+    const char* b = body.data();
+    const char* e = b + body.size();
+    if (!fraction && !exponent) {
+        int64_t whole = 0;
+        auto [p, ec] = std::from_chars(b, e, whole);
+        if (ec == std::errc() && p == e && whole >= std::numeric_limits<int32_t>::min() &&
+            whole <= std::numeric_limits<int32_t>::max())
+            return Variant(int32_t(whole));
+    }
+    // The decimal exponent of the first digit that is not 0, if any.
+    std::optional<long long> magnitude;
+    for (size_t k = 0; k < intDigits + fracDigits; ++k) {
+        char d = k < intDigits ? text[intStart + k] : text[fracStart + (k - intDigits)];
+        if (d != '0') {
+            magnitude = static_cast<long long>(intDigits) - 1 - static_cast<long long>(k) + exp;
+            break;
+        }
     }
     double d = 0;
-    auto [q, ec2] = std::from_chars(b, e, d);
-    if (ec2 == std::errc() && q == e && std::isfinite(d)) return Variant(d);
-    return Variant(text);
+    auto [p, ec] = std::from_chars(b, e, d, std::chars_format::general);
+    const bool huge = ec == std::errc::result_out_of_range ? magnitude && *magnitude > 0 : std::isinf(d);
+    const bool tiny = ec == std::errc::result_out_of_range ? !huge : d == 0 && magnitude.has_value();
+    if (huge) throw UsageError("the number " + inQuotes(text) + " is beyond the range of a Double");
+    if (tiny) throw UsageError("the number " + inQuotes(text) + " is too close to 0 for a Double, which would make it 0");
+    if (ec != std::errc() || p != e) return std::nullopt;
+    return Variant(d);
 }
 
-std::pair<std::string, Variant> parseSet(const std::string& arg) {
+std::optional<Variant> specialValue(std::string_view text) {
+    if (text == "@null") return Variant::null();
+    if (text == "@nan") return Variant(std::numeric_limits<double>::quiet_NaN());
+    if (text == "@inf") return Variant(std::numeric_limits<double>::infinity());
+    if (text == "@-inf") return Variant(-std::numeric_limits<double>::infinity());
+    return std::nullopt;
+}
+
+Variant parseValue(std::string_view text) {
+    if (text.empty()) return Variant();
+    if (auto special = specialValue(text)) return *special;
+    if (auto number = parseNumber(text)) return *number;
+    return Variant(std::string(text));
+}
+
+Assignment parseSet(const std::string& arg) {
     auto eq = arg.find('=');
-    if (eq == std::string::npos) throw std::invalid_argument("malformed --set '" + arg + "': expected VAR=VALUE");
+    if (eq == std::string::npos) throw UsageError("malformed --set " + inQuotes(arg) + ": expected VAR=VALUE");
     std::string name = arg.substr(0, eq);
-    if (!validName(name)) throw std::invalid_argument("malformed --set '" + arg + "': '" + name + "' is no variable name");
-    return {name, parseValue(arg.substr(eq + 1))};
+    if (!validName(name)) throw UsageError("malformed --set " + inQuotes(arg) + ": " + inQuotes(name) + " is no variable name");
+    return within("--set " + inQuotes(arg), [&] { return Assignment(name, parseValue(std::string_view(arg).substr(eq + 1))); });
 }
 
-std::vector<std::pair<std::string, Variant>> parseValuesFile(std::istream& in, const std::string& fileName) {
-    nlohmann::json j;
+std::vector<Assignment> parseValuesFile(std::istream& in, const std::string& fileName) {
+    ValuesReader reader(fileName);
+    bool ok = false;
     try {
-        j = nlohmann::json::parse(in);
+        ok = nlohmann::json::sax_parse(in, &reader);
     } catch (const nlohmann::json::exception& e) {
-        throw std::invalid_argument("values file '" + fileName + "' is no JSON: " + e.what());
+        throw UsageError("values file " + inQuotes(fileName) + " is no JSON: " + e.what());
     }
-    if (!j.is_object()) throw std::invalid_argument("values file '" + fileName + "' must hold one JSON object");
-    std::vector<std::pair<std::string, Variant>> out;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const auto& v = it.value();
-        if (!validName(it.key())) throw std::invalid_argument("values file '" + fileName + "': '" + it.key() + "' is no variable name");
-        if (v.is_null())
-            out.emplace_back(it.key(), Variant());
-        else if (v.is_boolean())
-            out.emplace_back(it.key(), Variant::boolean(v.get<bool>()));
-        else if (v.is_number_integer()) {
-            int64_t i = v.get<int64_t>();
-            if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
-                out.emplace_back(it.key(), Variant(int32_t(i)));
-            else
-                out.emplace_back(it.key(), Variant(double(i)));
-        } else if (v.is_number())
-            out.emplace_back(it.key(), Variant(v.get<double>()));
-        else if (v.is_string())
-            out.emplace_back(it.key(), Variant(v.get<std::string>()));
-        else
-            throw std::invalid_argument("values file '" + fileName + "': the value of '" + it.key() + "' is neither number, text, Boolean nor null");
+    if (reader.failure) throw UsageError(*reader.failure);
+    if (!ok) throw UsageError("values file " + inQuotes(fileName) + " is no JSON");
+    return std::move(reader.values);
+}
+
+Respond parseRespond(const std::string& arg) {
+    auto eq = arg.find('=');
+    if (eq == std::string::npos) throw UsageError("malformed --respond " + inQuotes(arg) + ": expected CMD=CODE");
+    return within("--respond " + inQuotes(arg), [&] {
+        std::string_view a(arg);
+        return Respond{commandNumber(a.substr(0, eq)), uint8_t(integerIn(a.substr(eq + 1), 0, 255, "response code"))};
+    });
+}
+
+Reply parseReply(const std::string& arg) {
+    auto colon = arg.find(':');
+    auto eq = arg.find('=', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || eq == std::string::npos)
+        throw UsageError("malformed --reply " + inQuotes(arg) + ": expected CMD[.TRANS]:VAR=VALUE");
+    std::string_view a(arg);
+    std::string_view command = a.substr(0, colon);
+    std::string name = arg.substr(colon + 1, eq - colon - 1);
+    if (!validName(name)) throw UsageError("malformed --reply " + inQuotes(arg) + ": " + inQuotes(name) + " is no variable name");
+    return within("--reply " + inQuotes(arg), [&] {
+        Reply r{0, std::nullopt, {}};
+        if (auto dot = command.find('.'); dot != std::string_view::npos) {
+            r.transaction = transactionNumber(command.substr(dot + 1));
+            command = command.substr(0, dot);
+        }
+        r.command = commandNumber(command);
+        r.value = Assignment(name, parseValue(a.substr(eq + 1)));
+        return r;
+    });
+}
+
+Variant parseAnswer(const std::string& arg) {
+    return within("--answer " + inQuotes(arg), [&] { return parseValue(arg); });
+}
+
+void requireVariable(const std::string& name, const std::vector<std::string>& variables, const std::string& context) {
+    std::vector<std::string> near;
+    for (const auto& v : variables) {
+        if (v == name) return;
+        if (sameIgnoringCase(v, name)) near.push_back(v);
     }
-    return out;
+    std::string message = context + ": no variable named " + inQuotes(name) + " is registered";
+    for (size_t i = 0; i < near.size(); ++i)
+        message += (i == 0 ? " (did you mean " : i + 1 == near.size() ? " or " : ", ") + inQuotes(near[i]) +
+                   (i + 1 == near.size() ? "?)" : "");
+    throw UsageError(message);
 }
 
 }  // namespace ddhost

@@ -1,7 +1,13 @@
 #pragma once
-// Current values given on the command line or in a values file.
+// What ddhost reads from its arguments and from values files: current values,
+// the user's answers, the simulated device's response codes and replies.
+// Pure functions of their text; any input gives a result or a UsageError.
+#include <cstdint>
 #include <istream>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -9,15 +15,57 @@
 
 namespace ddhost {
 
-// "VAR=VALUE": VALUE is a 32-bit integer, a decimal number or a text; "VAR="
-// is the empty value. Throws std::invalid_argument when malformed.
-std::pair<std::string, platform::Variant> parseSet(const std::string& arg);
+// Input that ddhost cannot use; the message quotes it.
+struct UsageError : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
 
-// The variant a VALUE text stands for.
-platform::Variant parseValue(const std::string& text);
+// A number in decimal notation: an optional sign, digits with an optional
+// fraction, an optional exponent ("12", "-1.5", "+6", ".5", "2e-3"). Written
+// without fraction and exponent, a number in the 32-bit range is a Long
+// ("-0" is the Long 0); any other number is the Double nearest to it. Nothing
+// for a text that is no number; UsageError for a number that no Double
+// holds: beyond its range (1e400), or not 0 but closer to 0 than its
+// smallest step (1e-400), which a Double would turn into 0.
+std::optional<platform::Variant> parseNumber(std::string_view text);
 
-// A JSON object of names to values: integers, numbers, texts, true/false, or
-// null for the empty value. Throws std::invalid_argument when malformed.
-std::vector<std::pair<std::string, platform::Variant>> parseValuesFile(std::istream& in, const std::string& fileName);
+// "@null", "@nan", "@inf", "@-inf": Null, NaN and the infinities as Double.
+std::optional<platform::Variant> specialValue(std::string_view text);
+
+// The variant a VALUE text stands for: "" the empty value, a special value,
+// a number, else the text itself.
+platform::Variant parseValue(std::string_view text);
+
+using Assignment = std::pair<std::string, platform::Variant>;
+
+// "VAR=VALUE"; "VAR=" is the empty value.
+Assignment parseSet(const std::string& arg);
+
+// A JSON object of variable names to values: numbers (read as parseNumber
+// reads them), texts (the special values spelled as texts, "@null" ...),
+// true/false, or null for the empty value. A name may appear once.
+std::vector<Assignment> parseValuesFile(std::istream& in, const std::string& fileName);
+
+// "CMD=CODE": the response code, 0 to 255, that the device answers a command with.
+struct Respond {
+    int16_t command;
+    uint8_t code;
+};
+Respond parseRespond(const std::string& arg);
+
+// "CMD[.TRANS]:VAR=VALUE": a value the device sends back with a command.
+struct Reply {
+    int16_t command;
+    std::optional<int16_t> transaction;
+    Assignment value;
+};
+Reply parseReply(const std::string& arg);
+
+// A value for --answer: as parseValue reads it.
+platform::Variant parseAnswer(const std::string& arg);
+
+// Throws UsageError, prefixed with context, unless name is one of variables;
+// the message names those that differ from it only in letter case.
+void requireVariable(const std::string& name, const std::vector<std::string>& variables, const std::string& context);
 
 }  // namespace ddhost

@@ -1,0 +1,157 @@
+#include "output.h"
+
+#include <cmath>
+
+namespace ddhost {
+
+using nlohmann::json;
+using platform::Variant;
+
+namespace {
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+
+}  // namespace
+
+void Utf8Repair::put(unsigned char byte, std::string& out) {
+    if (missing_ > 0) {
+        if (byte >= lo_ && byte <= hi_) {
+            pending_ += char(byte);
+            lo_ = 0x80;
+            hi_ = 0xBF;
+            if (--missing_ == 0) {
+                out += pending_;
+                pending_.clear();
+            }
+            return;
+        }
+        // Cut short: the beginning is replaced, the byte starts anew.
+        out += kReplacement;
+        pending_.clear();
+        missing_ = 0;
+    }
+    if (byte < 0x80) {
+        out += char(byte);
+        return;
+    }
+    // The lead bytes of well-formed sequences and the range of the byte after each.
+    int length = 0;
+    lo_ = 0x80;
+    hi_ = 0xBF;
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        length = 2;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        length = 3;
+        if (byte == 0xE0) lo_ = 0xA0;  // no overlong form
+        if (byte == 0xED) hi_ = 0x9F;  // no surrogate
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+        length = 4;
+        if (byte == 0xF0) lo_ = 0x90;  // no overlong form
+        if (byte == 0xF4) hi_ = 0x8F;  // nothing beyond U+10FFFF
+    }
+    if (length == 0) {
+        out += kReplacement;
+        return;
+    }
+    pending_ = char(byte);
+    missing_ = length - 1;
+}
+
+void Utf8Repair::finish(std::string& out) {
+    if (missing_ > 0) out += kReplacement;
+    pending_.clear();
+    missing_ = 0;
+}
+
+std::string validUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    Utf8Repair repair;
+    for (char c : text) repair.put(static_cast<unsigned char>(c), out);
+    repair.finish(out);
+    return out;
+}
+
+bool isValidUtf8(std::string_view text) { return validUtf8(text) == text; }
+
+json validJson(const json& j) {
+    switch (j.type()) {
+        case json::value_t::string: {
+            const auto& s = j.get_ref<const std::string&>();
+            return isValidUtf8(s) ? j : json(validUtf8(s));
+        }
+        case json::value_t::array: {
+            json out = json::array();
+            for (const auto& e : j) out.push_back(validJson(e));
+            return out;
+        }
+        case json::value_t::object: {
+            json out = json::object();
+            for (auto it = j.begin(); it != j.end(); ++it) out[validUtf8(it.key())] = validJson(it.value());
+            return out;
+        }
+        default: return j;
+    }
+}
+
+std::string jsonText(const json& j, int indent) {
+    // Replacing again is only a safeguard: validJson leaves nothing to replace.
+    return validJson(j).dump(indent, ' ', false, json::error_handler_t::replace);
+}
+
+std::string quotedText(std::string_view text) { return jsonText(json(std::string(text))); }
+
+json variantJson(const Variant& v) {
+    switch (v.type()) {
+        case platform::VarType::Empty: return nullptr;
+        case platform::VarType::Null: return "@null";
+        case platform::VarType::Integer: return v.asInteger();
+        case platform::VarType::Long: return v.asLong();
+        case platform::VarType::Byte: return v.asByte();
+        case platform::VarType::Single: return v.asSingle();
+        case platform::VarType::Double: {
+            double d = v.asDouble();
+            if (std::isnan(d)) return "@nan";
+            if (std::isinf(d)) return d > 0 ? "@inf" : "@-inf";
+            return d;
+        }
+        case platform::VarType::String: return v.asText().str();
+        case platform::VarType::Boolean: return v.asBoolean();
+        default: return v.describe();
+    }
+}
+
+Utf8StreamBuf::int_type Utf8StreamBuf::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    char ch = traits_type::to_char_type(c);
+    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+}
+
+std::streamsize Utf8StreamBuf::xsputn(const char* s, std::streamsize n) {
+    buffer_.clear();
+    for (std::streamsize i = 0; i < n; ++i) repair_.put(static_cast<unsigned char>(s[i]), buffer_);
+    auto size = static_cast<std::streamsize>(buffer_.size());
+    return sink_->sputn(buffer_.data(), size) == size ? n : 0;
+}
+
+int Utf8StreamBuf::sync() { return sink_->pubsync(); }
+
+void Utf8StreamBuf::finish() {
+    buffer_.clear();
+    repair_.finish(buffer_);
+    sink_->sputn(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    sink_->pubsync();
+}
+
+Utf8Stream::Utf8Stream(std::ostream& stream) : stream_(stream), original_(stream.rdbuf()), filter_(original_) {
+    stream_.flush();
+    stream_.rdbuf(&filter_);
+}
+
+Utf8Stream::~Utf8Stream() {
+    stream_.flush();
+    filter_.finish();
+    stream_.rdbuf(original_);
+}
+
+}  // namespace ddhost
