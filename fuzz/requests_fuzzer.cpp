@@ -330,7 +330,6 @@ private:
             if (!given.obj && e.number() == platform::err::ObjectNotSet) return;
             if (given.obj && !hasKind(given.obj, kind) && e.number() == platform::err::TypeMismatch) return;
         }
-        if (std::getenv("DD_FUZZ_OLD_ORACLE")) return;  // temporary: any automation error is an answer
         fault(call + " with " + given.what + " raised automation error " + std::to_string(e.number()) + " (" +
               e.source() + ": " + e.description() + ")");
     }
