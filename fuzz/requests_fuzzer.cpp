@@ -5,7 +5,7 @@
 //
 // Each input starts from the registered state: the host is reset after every
 // input (Host::reset frees all that the input created), so an input replayed
-// alone runs as it ran in the fuzzing, and LibFuzzer's leak check stays on.
+// alone runs as it ran in the fuzzing, and libFuzzer's leak check stays on.
 //
 // Input format: a sequence of steps, read from the front; the input ends
 // where its bytes do (missing bytes of the last step read as 0). Numbers are
@@ -48,7 +48,7 @@
 //            2 NUL inserted at a:u8; 3 cut at a:u8; 4 a text; else the name as it is
 //   obj      f:u8, by f % 4: 0 a new object of the request's kind (an item
 //            reference for the kinds without items); 1 the item's own; 2 none;
-//            3 the own object of all items[i:u16 % 993]
+//            3 the object of item i:u16 % 993 among all items, whatever its kind
 //   inAbort  b:u8: 0 False, 1 True, else an i16 follows (any VBool)
 //
 // The oracle. An automation error is an answer only where the host broke its
