@@ -347,3 +347,66 @@ TEST(Ddhost, AnItemThatRaisesWhileTheDeviceOpensHidesNoOther) {
 }
 
 }  // namespace
+
+namespace {
+
+// A values file that sets every registered variable to value.
+std::string everyVariableAt(const nlohmann::json& value, const std::string& tag) {
+    nlohmann::json file = nlohmann::json::object();
+    for (const auto& line : ddhost("items variable").lines()) file[line.substr(line.find(' ') + 1)] = value;
+    std::string path = (std::filesystem::temp_directory_path() / ("ddhost_values_" + tag + "_" + std::to_string(::getpid()))).string();
+    std::ofstream(path) << file.dump();
+    return path;
+}
+
+}  // namespace
+
+// Whatever every variable holds, the device opens and the item is computed
+// without an automation error.
+TEST(Ddhost, NoCurrentValueMakesARequestRaise) {
+    const struct {
+        nlohmann::json value;
+        std::string args;  // one request of each kind over the rows
+    } cases[] = {
+        {"@nan", "attrs variable MEASVARTEMPERATURE"},
+        {"@inf", "attrs command read_member_of_array"},
+        {"@-inf", "attrs menu root_menu"},
+        {"@null", "attrs array dynamic_variables"},
+        {"no number", "attrs collection massflow_collection"},
+        {"1E+400", "attrs relation BATCHINGSTARTSTOP_Refresh"},
+        {1.7976931348623157e308, "validity variable PROCPARAMEASUREFLUID"},
+        {-2147483648, "attrs method IsCurr2Symmetry"},
+        {true, "validity method TrimmCurrOutp1"},
+    };
+    for (const auto& c : cases) {
+        const std::string values = everyVariableAt(c.value, std::to_string(&c - cases));
+        Outcome r = ddhost(c.args + " --json --values " + values);
+        std::filesystem::remove(values);
+        EXPECT_EQ(r.status, 0) << c.value << " " << c.args << ": " << r.err;
+        auto out = nlohmann::json::parse(r.out, nullptr, false);
+        EXPECT_FALSE(out.contains("openingErrors")) << c.value << " " << c.args << ": " << out["openingErrors"];
+        EXPECT_FALSE(out.contains("automationError")) << c.value << " " << c.args;
+    }
+}
+
+// Values that once stopped a request: a unit code that is a text, a density
+// whose window leaves the Double range, a scale value beyond single precision.
+TEST(Ddhost, OddValuesStillGiveAttributes) {
+    Outcome unit = ddhost("attrs variable MEASVARTEMPERATURE --set SYSUNITTEMPERATURE=abc --json");
+    ASSERT_EQ(unit.status, 0) << unit.err;
+    EXPECT_EQ(nlohmann::json::parse(unit.out)["unit"], "");
+
+    Outcome density = ddhost("attrs variable PROCPARAMEASUREFLUID --set MEASVARDENSITY=1.7e308 --json");
+    ASSERT_EQ(density.status, 0) << density.err;
+    EXPECT_EQ(nlohmann::json::parse(density.out)["valid"], false);
+
+    for (const auto& [at4, flag] : {std::pair{"1e39", 1}, {"@nan", 0}}) {
+        Outcome run = ddhost(std::string("run IsCurr2Symmetry --trace --json --set CURROUTPASSIGN2=5 --set CURROUTPASSIGNEDVAL20MA2=1 ") +
+                             "--set CURROUTPASSIGNEDVAL04MA2=" + at4);
+        ASSERT_EQ(run.status, 0) << at4 << ": " << run.err;
+        auto out = nlohmann::json::parse(run.out);
+        EXPECT_EQ(out["changed"]["is_Curr2Symmetry"]["after"], flag) << at4;
+        const auto& trace = out["trace"];
+        EXPECT_NE(std::find(trace.begin(), trace.end(), "MethodContext#1.SaveValues() -> 0"), trace.end()) << at4;
+    }
+}
