@@ -286,7 +286,12 @@ RegistryText RegistryText::parse(const std::string& bytes, const std::string& fi
         size_t nl = bytes.find('\n', start);
         Line line;
         if (nl == std::string::npos) {
+            // A carriage return at the very end is a CRLF that lost its LF.
             line.text = bytes.substr(start);
+            if (line.text.back() == '\r') {
+                line.text.pop_back();
+                line.end = "\r";
+            }
             start = bytes.size();
         } else {
             line.text = bytes.substr(start, nl - start);
@@ -333,14 +338,19 @@ bool RegistryText::put(const RegistryEntry& entry) {
         l.entry = entry;
         return true;
     }
-    // A new line ends like the last line that has an end.
-    std::string end = "\n";
+    // A new line ends like the last line that has a whole end; the last line
+    // gets its end first when it has none or half of a CRLF.
+    std::string end = !lines_.empty() && lines_.back().end == "\r" ? "\r\n" : "\n";
     for (auto it = lines_.rbegin(); it != lines_.rend(); ++it)
-        if (!it->end.empty()) {
+        if (it->end == "\n" || it->end == "\r\n") {
             end = it->end;
             break;
         }
-    if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = end;
+    if (!lines_.empty()) {
+        Line& last = lines_.back();
+        if (last.end.empty()) last.end = end;
+        if (last.end == "\r") last.end = "\r\n";
+    }
     lines_.push_back({lineOf(entry), end, entry});
     return true;
 }

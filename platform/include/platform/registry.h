@@ -52,7 +52,7 @@ public:
 private:
     struct Line {
         std::string text;  // without its end
-        std::string end;   // "\n", "\r\n" or "" (the last line, unterminated)
+        std::string end;   // "\n", "\r\n"; for the last line also "\r" or none
         std::optional<RegistryEntry> entry;
     };
     std::vector<Line> lines_;
