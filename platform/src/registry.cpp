@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -37,6 +38,15 @@ bool sameName(const std::string& a, const std::string& b) {
 std::string reason(int err) { return std::generic_category().message(err); }
 
 [[noreturn]] void fail(const std::string& what, int err) { throw RegistryError(what + ": " + reason(err)); }
+
+// Fails with the reason in errno, read before the text is put together.
+template <class... Parts>
+[[noreturn]] void failErrno(const Parts&... parts) {
+    const int err = errno;
+    std::string what;
+    (what += ... += parts);
+    fail(what, err);
+}
 
 // A field as a message shows it: quoted, tab and line breaks visible.
 std::string shown(const std::string& field) {
@@ -108,7 +118,7 @@ Target resolve(const std::string& path) {
         if (hops == 40) fail("cannot follow the registry link " + path, ELOOP);
         std::string to(size_t(st.st_size) + 256, '\0');
         ssize_t n = ::readlink(t.path.c_str(), to.data(), to.size());
-        if (n < 0) fail("cannot follow the registry link " + t.path, errno);
+        if (n < 0) failErrno("cannot follow the registry link ", t.path);
         to.resize(size_t(n));
         if (to.empty()) fail("cannot follow the registry link " + t.path, ENOENT);
         t.path = to[0] == '/' || t.path.find('/') == std::string::npos ? to : folderOf(t.path) + "/" + to;
@@ -128,13 +138,13 @@ FileState readFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return s;
-        fail("cannot read the registry " + path, errno);
+        failErrno("cannot read the registry ", path);
     }
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    if (::fstat(fd, &s.st) != 0) fail("cannot read the registry " + path, errno);
+    if (::fstat(fd, &s.st) != 0) failErrno("cannot read the registry ", path);
     if (S_ISDIR(s.st.st_mode)) fail("cannot read the registry " + path, EISDIR);
     if (!S_ISREG(s.st.st_mode)) throw RegistryError("cannot read the registry " + path + ": not a regular file");
     s.exists = true;
@@ -142,7 +152,7 @@ FileState readFile(const std::string& path) {
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail("cannot read the registry " + path, errno);
+        if (n < 0) failErrno("cannot read the registry ", path);
         if (n == 0) break;
         s.bytes.append(buf, size_t(n));
     }
@@ -168,7 +178,7 @@ public:
     explicit WriteLock(const std::string& file) {
         std::string lockFile = file + ".lock";
         fd_ = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0) fail("cannot lock the registry " + file + ": cannot open " + lockFile, errno);
+        if (fd_ < 0) failErrno("cannot lock the registry ", file, ": cannot open ", lockFile);
         double timeout = lockTimeout();
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
@@ -203,7 +213,7 @@ void writeAll(int fd, const std::string& bytes, const std::string& tmp) {
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail("cannot write " + tmp, errno);
+        if (n < 0) failErrno("cannot write ", tmp);
         done += size_t(n);
     }
 }
@@ -216,7 +226,7 @@ void replaceFile(const std::string& path, const FileState& old, const std::strin
         if (old.st.st_nlink > 1)
             throw RegistryError("cannot write the registry " + path + ": it has " + std::to_string(old.st.st_nlink) +
                                 " hard links, and replacing it would part them");
-        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) fail("cannot write the registry " + path, errno);
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) failErrno("cannot write the registry ", path);
     }
     static std::atomic<unsigned> counter{0};
     std::string tmp;
@@ -226,22 +236,22 @@ void replaceFile(const std::string& path, const FileState& old, const std::strin
         // An existing file starts private and takes the old mode below; a new one
         // gets the usual mode under the umask.
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old.exists ? 0600 : 0666);
-        if (fd < 0 && (errno != EEXIST || attempt == 100)) fail("cannot write the registry " + path + ": cannot create " + tmp, errno);
+        if (fd < 0 && (errno != EEXIST || attempt == 100)) failErrno("cannot write the registry ", path, ": cannot create ", tmp);
     }
     try {
         if (old.exists) {
             struct stat st {};
-            if (::fstat(fd, &st) != 0) fail("cannot write " + tmp, errno);
+            if (::fstat(fd, &st) != 0) failErrno("cannot write ", tmp);
             if ((st.st_uid != old.st.st_uid || st.st_gid != old.st.st_gid) && ::fchown(fd, old.st.st_uid, old.st.st_gid) != 0)
-                fail("cannot keep the owner and group of the registry " + path, errno);
-            if (::fchmod(fd, old.st.st_mode & 07777) != 0) fail("cannot keep the mode of the registry " + path, errno);
+                failErrno("cannot keep the owner and group of the registry ", path);
+            if (::fchmod(fd, old.st.st_mode & 07777) != 0) failErrno("cannot keep the mode of the registry ", path);
         }
         writeAll(fd, bytes, tmp);
-        if (::fsync(fd) != 0) fail("cannot write " + tmp, errno);
+        if (::fsync(fd) != 0) failErrno("cannot write ", tmp);
         int c = ::close(fd);
         fd = -1;
-        if (c != 0) fail("cannot write " + tmp, errno);
-        if (::rename(tmp.c_str(), path.c_str()) != 0) fail("cannot replace the registry " + path, errno);
+        if (c != 0) failErrno("cannot write ", tmp);
+        if (::rename(tmp.c_str(), path.c_str()) != 0) failErrno("cannot replace the registry ", path);
     } catch (...) {
         if (fd >= 0) ::close(fd);
         ::unlink(tmp.c_str());
@@ -249,7 +259,7 @@ void replaceFile(const std::string& path, const FileState& old, const std::strin
     }
     std::string folder = folderOf(path);
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) fail("replaced the registry " + path + " but cannot flush its folder", errno);
+    if (dir < 0) failErrno("replaced the registry ", path, " but cannot flush its folder");
     int r = ::fsync(dir);
     int err = errno;
     ::close(dir);
@@ -261,14 +271,14 @@ void makeFolder(const Target& t) {
     std::string folder = folderOf(t.path);
     struct stat st {};
     if (::stat(folder.c_str(), &st) == 0) return;
-    if (errno != ENOENT) fail("cannot create the registry " + t.path + " in " + folder, errno);
+    if (errno != ENOENT) failErrno("cannot create the registry ", t.path, " in ", folder);
     if (!t.link.empty())
         throw RegistryError("cannot create the registry " + t.path + ", to which the link " + t.link + " points: the folder " +
                             folder + " does not exist");
     for (size_t at = folder[0] == '/' ? 1 : 0;;) {
         size_t slash = folder.find('/', at);
         std::string part = folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) fail("cannot create the folder " + part, errno);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) failErrno("cannot create the folder ", part);
         if (slash == std::string::npos) return;
         at = slash + 1;
     }
@@ -281,7 +291,7 @@ RegistryText RegistryText::parse(const std::string& bytes, const std::string& fi
     if (size_t nul = bytes.find('\0'); nul != std::string::npos)
         throw RegistryError("cannot parse the registry " + file + ": a NUL byte at offset " + std::to_string(nul) +
                             " (no text file)");
-    std::vector<std::pair<Guid, size_t>> seen;  // class id, line number
+    std::map<Guid, size_t> seen;  // class id, line number
     for (size_t start = 0; start < bytes.size();) {
         size_t nl = bytes.find('\n', start);
         Line line;
@@ -305,11 +315,10 @@ RegistryText RegistryText::parse(const std::string& bytes, const std::string& fi
         line.entry = entryOf(line.text);
         size_t number = r.lines_.size() + 1;
         if (line.entry) {
-            for (const auto& [id, at] : seen)
-                if (id == line.entry->clsid)
-                    throw RegistryError("cannot parse the registry " + file + ": line " + std::to_string(number) +
-                                        " repeats the class id " + id.str() + " of line " + std::to_string(at));
-            seen.emplace_back(line.entry->clsid, number);
+            auto [it, added] = seen.emplace(line.entry->clsid, number);
+            if (!added)
+                throw RegistryError("cannot parse the registry " + file + ": line " + std::to_string(number) +
+                                    " repeats the class id " + it->first.str() + " of line " + std::to_string(it->second));
         }
         r.lines_.push_back(std::move(line));
     }
