@@ -276,6 +276,7 @@ protected:
         }
         for (const auto& e : fs::recursive_directory_iterator(dir_, fs::directory_options::skip_permission_denied))
             EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << "left behind: " << e.path();
+        fs::permissions(dir_, fs::perms::all);  // removable again
     }
 };
 
@@ -344,6 +345,13 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          fails("cannot read the registry"), true},
         {"read-only", file(F + "\n" + A + "\n", 0444), "registry", fails("cannot write the registry"),
          fails("cannot write the registry"), true},
+        {"unwritable folder",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+         },
+         "registry", fails("Permission denied"), fails("Permission denied"), true},
         {"a NUL byte", file(F + "\n" + std::string("x\0y\n", 4) + A + "\n"), "registry", fails("NUL byte"), fails("NUL byte")},
         {"a class id twice", file(F + "\n" + A + "\n" + kOldA + "\n"), "registry", fails("repeats the class id " + kA.str()),
          fails("repeats the class id")},
