@@ -244,7 +244,8 @@ void replaceFile(const std::string& path, const FileState& old, const std::strin
             if (::fstat(fd, &st) != 0) failErrno("cannot write ", tmp);
             if ((st.st_uid != old.st.st_uid || st.st_gid != old.st.st_gid) && ::fchown(fd, old.st.st_uid, old.st.st_gid) != 0)
                 failErrno("cannot keep the owner and group of the registry ", path);
-            if (::fchmod(fd, old.st.st_mode & 07777) != 0) failErrno("cannot keep the mode of the registry ", path);
+            if ((st.st_mode & 07777) != (old.st.st_mode & 07777) && ::fchmod(fd, old.st.st_mode & 07777) != 0)
+                failErrno("cannot keep the mode of the registry ", path);
         }
         writeAll(fd, bytes, tmp);
         if (::fsync(fd) != 0) failErrno("cannot write ", tmp);
