@@ -41,15 +41,9 @@ std::vector<std::string> linesOf(const std::string& bytes) {
     return out;
 }
 
-std::string withoutEnd(std::string line) {
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-}
-
-// The entry a line holds, read as a file of that line alone.
+// The entry a line holds, read as a file of that line alone, its end included.
 const RegistryEntry* entryOf(const std::string& line, std::vector<RegistryEntry>& scratch) {
-    scratch = RegistryText::parse(withoutEnd(line), "line").entries();
+    scratch = RegistryText::parse(line, "line").entries();
     return scratch.empty() ? nullptr : &scratch.front();
 }
 
