@@ -1,8 +1,17 @@
 #include "platform/loader.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -13,9 +22,94 @@ std::string lastError(const std::string& what) {
     return what + ": " + (e ? e : "unknown error");
 }
 
+// What a server file must be for this process to load it.
+constexpr unsigned char kElfClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+constexpr unsigned char kElfData = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
+#if defined(__x86_64__)
+constexpr uint16_t kElfMachine = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr uint16_t kElfMachine = EM_AARCH64;
+#elif defined(__i386__)
+constexpr uint16_t kElfMachine = EM_386;
+#elif defined(__arm__)
+constexpr uint16_t kElfMachine = EM_ARM;
+#elif defined(__riscv)
+constexpr uint16_t kElfMachine = EM_RISCV;
+#elif defined(__powerpc64__)
+constexpr uint16_t kElfMachine = EM_PPC64;
+#elif defined(__s390x__)
+constexpr uint16_t kElfMachine = EM_S390;
+#elif defined(__loongarch__)
+constexpr uint16_t kElfMachine = EM_LOONGARCH;
+#else
+#error "the ELF machine number of this architecture is missing"
+#endif
+
+using ElfHeader = ElfW(Ehdr);
+using ProgramHeader = ElfW(Phdr);
+
+// Reads exactly `size` bytes at `offset`; false at the end of the file.
+bool readAt(int fd, void* out, size_t size, off_t offset) {
+    auto* p = static_cast<unsigned char*>(out);
+    while (size > 0) {
+        ssize_t n = ::pread(fd, p, size, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
+        offset += n;
+    }
+    return true;
+}
+
+// Checks that the file is a shared object of this machine whose loadable
+// segments lie inside it, before the system loader maps it: a segment past
+// the end of the file would be mapped anyway and fault when touched.
+void checkServerFile(const std::string& path) {
+    auto bad = [&](const std::string& why) { throw std::runtime_error("cannot load " + path + ": " + why); };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) bad(std::generic_category().message(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) bad(std::generic_category().message(errno));
+    if (!S_ISREG(st.st_mode)) bad("not a regular file");
+    const uint64_t size = uint64_t(st.st_size);
+
+    ElfHeader eh{};
+    if (size < sizeof eh || !readAt(fd, &eh, sizeof eh, 0)) bad("too short to be a shared object");
+    if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) bad("not an ELF file");
+    if (eh.e_ident[EI_CLASS] != kElfClass) bad("an ELF file of another class (32 or 64 bits) than this machine's");
+    if (eh.e_ident[EI_DATA] != kElfData) bad("an ELF file of another byte order than this machine's");
+    if (eh.e_ident[EI_VERSION] != EV_CURRENT || eh.e_version != EV_CURRENT) bad("an ELF file of unknown version");
+    if (eh.e_type != ET_DYN) bad("an ELF file that is no shared object (type " + std::to_string(eh.e_type) + ")");
+    if (eh.e_machine != kElfMachine) bad("a shared object for another machine (" + std::to_string(eh.e_machine) + ", this is " + std::to_string(kElfMachine) + ")");
+    if (eh.e_phentsize != sizeof(ProgramHeader) || eh.e_phnum == 0 || eh.e_phnum == PN_XNUM)
+        bad("program headers of unexpected size or number");
+    const uint64_t tableSize = uint64_t(eh.e_phnum) * sizeof(ProgramHeader);
+    if (eh.e_phoff > size || tableSize > size - eh.e_phoff) bad("program headers past the end of the file");
+
+    std::vector<ProgramHeader> ph(eh.e_phnum);
+    if (!readAt(fd, ph.data(), size_t(tableSize), off_t(eh.e_phoff))) bad("program headers past the end of the file");
+    bool loadable = false;
+    for (size_t i = 0; i < ph.size(); ++i) {
+        const ProgramHeader& p = ph[i];
+        if (p.p_type != PT_LOAD) continue;
+        loadable = true;
+        if (p.p_offset > size || p.p_filesz > size - p.p_offset)
+            bad("segment " + std::to_string(i) + " (" + std::to_string(p.p_filesz) + " bytes at offset " +
+                std::to_string(p.p_offset) + ") reaches past the end of the file (" + std::to_string(size) +
+                " bytes); is the file truncated?");
+    }
+    if (!loadable) bad("no loadable segment");
+}
+
 }  // namespace
 
 LoadedServer::LoadedServer(const std::string& path) : path_(path) {
+    checkServerFile(path);
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) throw std::runtime_error(lastError("cannot load " + path));
     auto bind = [&](auto& fn, const char* name, bool required) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/error_info.h"
 #include "platform/module.h"
 
 namespace platform {
@@ -30,12 +31,15 @@ private:
     const ServerClass& cls_;
 };
 
+// Registration fails with SELFREG_E_CLASS, its reason left in the error info.
 template <class F>
 HResult selfRegistration(F f) {
+    takeErrorInfo();
     try {
         f();
         return S_OK;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        setErrorInfo(e.what());
         return SELFREG_E_CLASS;
     }
 }
@@ -56,14 +60,18 @@ HResult ServerModule::getClassObject(const Guid& clsid, const Guid& iid, void** 
 HResult ServerModule::registerServer() {
     return selfRegistration([&] {
         std::string file = serverFile();
+        std::vector<RegistryEntry> entries;
         for (size_t i = 0; i < count_; ++i)
-            registryAdd({classes_[i].clsid, classes_[i].name, file, classes_[i].threading ? classes_[i].threading : ""});
+            entries.push_back({classes_[i].clsid, classes_[i].name, file, classes_[i].threading ? classes_[i].threading : ""});
+        registryUpdate(entries, {});
     });
 }
 
 HResult ServerModule::unregisterServer() {
     return selfRegistration([&] {
-        for (size_t i = 0; i < count_; ++i) registryRemove(classes_[i].clsid);
+        std::vector<Guid> ids;
+        for (size_t i = 0; i < count_; ++i) ids.push_back(classes_[i].clsid);
+        registryUpdate({}, ids);
     });
 }
 

@@ -87,6 +87,7 @@ TEST_F(ServerTest, RegistersAndUnregistersItsClasses) {
 
     ::unsetenv("DD_PLATFORM_REGISTRY");
     std::filesystem::remove(registry);
+    std::filesystem::remove(registry.string() + ".lock");
 }
 
 TEST_F(ServerTest, ResourcesHoldIconsVersionStringAndTypeLibrary) {

@@ -1,8 +1,12 @@
 // The command-line host, run as a program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -248,9 +252,6 @@ TEST(Ddhost, OutputIsValidUtf8WhateverTheTextsHold) {
     }
 }
 
-}  // namespace
-
-namespace {
 
 TEST(Ddhost, RunExecutesAMethodBodyAndShowsWhatItChanged) {
     const struct {
@@ -269,9 +270,6 @@ TEST(Ddhost, RunExecutesAMethodBodyAndShowsWhatItChanged) {
     EXPECT_NE(unknown.err.find("no method named 'no_such_method' is registered"), std::string::npos);
 }
 
-}  // namespace
-
-namespace {
 
 TEST(Ddhost, ValidityWithTraceListsTheHostCalls) {
     Outcome j = ddhost("validity variable device_status --json --trace");
@@ -344,6 +342,147 @@ TEST(Ddhost, AnItemThatRaisesWhileTheDeviceOpensHidesNoOther) {
     ASSERT_EQ(real.status, 0);
     EXPECT_FALSE(nlohmann::json::parse(real.out).contains("openingErrors"));
     EXPECT_EQ(ddhost("attrs variable device_status").out.find("openingErrors"), std::string::npos);
+}
+
+
+// A values file that sets every registered variable to value.
+std::string everyVariableAt(const nlohmann::json& value, const std::string& tag) {
+    nlohmann::json file = nlohmann::json::object();
+    for (const auto& line : ddhost("items variable").lines()) file[line.substr(line.find(' ') + 1)] = value;
+    std::string path = (std::filesystem::temp_directory_path() / ("ddhost_values_" + tag + "_" + std::to_string(::getpid()))).string();
+    std::ofstream(path) << file.dump();
+    return path;
+}
+
+// Whatever every variable holds, the device opens and the item is computed
+// without an automation error.
+TEST(Ddhost, NoCurrentValueMakesARequestRaise) {
+    const struct {
+        nlohmann::json value;
+        std::string args;  // one request of each kind over the rows
+    } cases[] = {
+        {"@nan", "attrs variable MEASVARTEMPERATURE"},
+        {"@inf", "attrs command read_member_of_array"},
+        {"@-inf", "attrs menu root_menu"},
+        {"@null", "attrs array dynamic_variables"},
+        {"no number", "attrs collection massflow_collection"},
+        {"1E+400", "attrs relation BATCHINGSTARTSTOP_Refresh"},
+        {1.7976931348623157e308, "validity variable PROCPARAMEASUREFLUID"},
+        {-2147483648, "attrs method IsCurr2Symmetry"},
+        {true, "validity method TrimmCurrOutp1"},
+    };
+    for (const auto& c : cases) {
+        const std::string values = everyVariableAt(c.value, std::to_string(&c - cases));
+        Outcome r = ddhost(c.args + " --json --values " + values);
+        std::filesystem::remove(values);
+        EXPECT_EQ(r.status, 0) << c.value << " " << c.args << ": " << r.err;
+        auto out = nlohmann::json::parse(r.out, nullptr, false);
+        EXPECT_FALSE(out.contains("openingErrors")) << c.value << " " << c.args << ": " << out["openingErrors"];
+        EXPECT_FALSE(out.contains("automationError")) << c.value << " " << c.args;
+    }
+}
+
+// Values that once stopped a request: a unit code that is a text, a density
+// whose window leaves the Double range, a scale value beyond single precision.
+TEST(Ddhost, OddValuesStillGiveAttributes) {
+    Outcome unit = ddhost("attrs variable MEASVARTEMPERATURE --set SYSUNITTEMPERATURE=abc --json");
+    ASSERT_EQ(unit.status, 0) << unit.err;
+    EXPECT_EQ(nlohmann::json::parse(unit.out)["unit"], "");
+
+    Outcome density = ddhost("attrs variable PROCPARAMEASUREFLUID --set MEASVARDENSITY=1.7e308 --json");
+    ASSERT_EQ(density.status, 0) << density.err;
+    EXPECT_EQ(nlohmann::json::parse(density.out)["valid"], false);
+
+    for (const auto& [at4, flag] : {std::pair{"1e39", 1}, {"@nan", 0}}) {
+        Outcome run = ddhost(std::string("run IsCurr2Symmetry --trace --json --set CURROUTPASSIGN2=5 --set CURROUTPASSIGNEDVAL20MA2=1 ") +
+                             "--set CURROUTPASSIGNEDVAL04MA2=" + at4);
+        ASSERT_EQ(run.status, 0) << at4 << ": " << run.err;
+        auto out = nlohmann::json::parse(run.out);
+        EXPECT_EQ(out["changed"]["is_Curr2Symmetry"]["after"], flag) << at4;
+        const auto& trace = out["trace"];
+        EXPECT_NE(std::find(trace.begin(), trace.end(), "MethodContext#1.SaveValues() -> 0"), trace.end()) << at4;
+    }
+}
+// Registry failures: exit code 5 with the reason; a server file that cannot be
+// loaded: exit code 3, never a signal.
+TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ddhost-registry-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "tab\tfolder");
+    fs::copy_file(DD_SERVER_PATH, dir / "tab\tfolder/XLQVTN_D11510201A.dll");
+    std::ofstream(dir / "file") << "x";
+    {
+        std::ifstream in(DD_SERVER_PATH, std::ios::binary);
+        std::string head(100000, '\0');
+        in.read(head.data(), std::streamsize(head.size()));
+        std::ofstream(dir / "truncated.dll", std::ios::binary) << head;
+    }
+    std::ofstream(dir / "locked") << "";
+    int lockFd = ::open((dir / "locked.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
+    ::setenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "1", 1);
+
+    const std::string good = DD_SERVER_PATH, truncated = (dir / "truncated.dll").string();
+    const std::string tabbed = "'" + (dir / "tab\tfolder/XLQVTN_D11510201A.dll").string() + "'";
+    struct Case {
+        std::string registry;
+        std::string server;
+        std::string args;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {dir / "file/registry", good, "register", 5, "DllRegisterServer failed (0x80040201): cannot read the registry " + (dir / "file/registry").string() + ": Not a directory"},
+        {dir / "file/registry", good, "unregister", 5, "DllUnregisterServer failed (0x80040201): cannot read the registry"},
+        {dir, good, "register", 5, "cannot read the registry " + dir.string() + ": Is a directory"},
+        {dir, good, "--class XLQVTN_D11510201A.DDDataModel info", 5, "ddhost: cannot read the registry " + dir.string() + ": Is a directory"},
+        {dir / "new", tabbed, "register", 5, "holds a tab or a line break"},
+        {dir / "locked", good, "register", 5, "another process holds " + (dir / "locked.lock").string() + "; gave up after 1 s"},
+        {dir / "new", truncated, "register", 3, "cannot load the server: cannot load " + truncated + ": segment"},
+        {dir / "new", truncated, "unregister", 3, "reaches past the end of the file"},
+        {dir / "new", truncated, "info", 3, "reaches past the end of the file"},
+        {dir / "new", dir / "missing.dll", "register", 3, "cannot load the server"},
+        {dir / "new", dir / "file", "info", 3, "too short to be a shared object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args + " with registry " + c.registry + " and server " + c.server);
+        ::setenv("DD_PLATFORM_REGISTRY", c.registry.c_str(), 1);
+        auto start = std::chrono::steady_clock::now();
+        Outcome r = ddhost(c.args, c.server);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "new"));
+    EXPECT_EQ(slurp((dir / "locked").string()), "");
+
+    ::close(lockFd);
+    ::unsetenv("DD_PLATFORM_REGISTRY");
+    ::unsetenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT");
+    fs::remove_all(dir);
+}
+
+TEST(Ddhost, RegisterThenLoadByClassName) {
+    namespace fs = std::filesystem;
+    const fs::path registry = fs::temp_directory_path() / ("ddhost-registry-" + std::to_string(::getpid()));
+    fs::remove(registry);
+    std::ofstream(registry) << "# kept\r\n";
+    ::setenv("DD_PLATFORM_REGISTRY", registry.c_str(), 1);
+
+    EXPECT_EQ(ddhost("register").status, 0);
+    Outcome byName = ddhost("--class xlqvtn_d11510201a.dddatamodel items command");
+    EXPECT_EQ(byName.status, 0) << byName.err;
+    EXPECT_EQ(byName.lines().size(), 24u);
+    EXPECT_EQ(ddhost("unregister").status, 0);
+    EXPECT_EQ(slurp(registry.string()), "# kept\r\n");
+    Outcome gone = ddhost("--class XLQVTN_D11510201A.DDDataModel info");
+    EXPECT_EQ(gone.status, 3);
+    EXPECT_NE(gone.err.find("is not registered in " + registry.string()), std::string::npos) << gone.err;
+
+    ::unsetenv("DD_PLATFORM_REGISTRY");
+    fs::remove(registry);
+    fs::remove(registry.string() + ".lock");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ constexpr int kNotRegistered = 1;
 constexpr int kBadInput = 2;
 constexpr int kLoadFailed = 3;
 constexpr int kComponentError = 4;
+constexpr int kRegistryFailed = 5;
 
 struct Kind {
     const char* name;

@@ -18,6 +18,7 @@
 #include "hostlib/host.h"
 #include "platform/classes.h"
 #include "platform/error.h"
+#include "platform/error_info.h"
 #include "platform/loader.h"
 #include "platform/module.h"
 #include "platform/registry.h"
@@ -37,6 +38,7 @@ using ddhost::kLoadFailed;
 using ddhost::kOk;
 using ddhost::kindByName;
 using ddhost::UsageError;
+using ddhost::kRegistryFailed;
 
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -188,11 +190,18 @@ int main(int argc, char** argv) {
     try {
         std::string path = serverPathFor(serverPath, className);
         if (reg->parsed() || unreg->parsed()) {
-            platform::LoadedServer server(path);
-            platform::HResult hr = reg->parsed() ? server.registerServer() : server.unregisterServer();
+            std::optional<platform::LoadedServer> server;
+            try {
+                server.emplace(path);
+            } catch (const std::exception& e) {
+                throw LoadError(e.what());
+            }
+            platform::HResult hr = reg->parsed() ? server->registerServer() : server->unregisterServer();
             if (platform::failed(hr)) {
-                std::fprintf(stderr, "ddhost: %s failed: 0x%08x\n", reg->parsed() ? "DllRegisterServer" : "DllUnregisterServer", unsigned(hr));
-                return kLoadFailed;
+                std::string why = platform::takeErrorInfo();
+                std::fprintf(stderr, "ddhost: %s failed (0x%08x)%s%s\n", reg->parsed() ? "DllRegisterServer" : "DllUnregisterServer",
+                             unsigned(hr), why.empty() ? "" : ": ", why.c_str());
+                return kRegistryFailed;
             }
             std::cout << (reg->parsed() ? "registered " : "unregistered ") << path << " in " << platform::registryPath() << "\n";
             return kOk;
@@ -214,6 +223,9 @@ int main(int argc, char** argv) {
     } catch (const platform::AutomationError& e) {
         std::cerr << "ddhost: automation error " << e.number() << " from " << e.source() << ": " << e.description() << "\n";
         return kComponentError;
+    } catch (const platform::RegistryError& e) {
+        std::cerr << "ddhost: " << e.what() << "\n";
+        return kRegistryFailed;
     } catch (const std::exception& e) {
         std::cerr << "ddhost: " << e.what() << "\n";
         return kBadInput;

@@ -10,8 +10,10 @@ namespace platform {
 // A server file loaded into the host by path, reached through its exports.
 class PLATFORM_API LoadedServer {
 public:
-    // Loads the file; throws std::runtime_error with the loader's message
-    // when it cannot be loaded or lacks an export.
+    // Loads the file; throws std::runtime_error with the reason when it cannot
+    // be loaded or lacks an export. Before the system loader sees the file it
+    // must be an ELF shared object of this machine's class, byte order and
+    // architecture whose program headers and loadable segments lie inside it.
     explicit LoadedServer(const std::string& path);
     ~LoadedServer();
     LoadedServer(const LoadedServer&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,25 +10,76 @@
 namespace platform {
 
 // The class registry: one file whose place the setting DD_PLATFORM_REGISTRY
-// chooses (default $HOME/.ddplatform/registry). One line per class:
-// class id, class name, server file, threading model, separated by tabs.
+// chooses (default $HOME/.ddplatform/registry). A line that is an entry holds
+// class id, class name, server file and threading model, separated by tabs.
+// Every other line (comments, blank lines, lines of another shape) belongs to
+// someone else and is kept byte for byte, and so is each line's end (LF or
+// CRLF).
 struct RegistryEntry {
     Guid clsid;
     std::string name;
     std::string serverFile;
     std::string threading;
+
+    friend bool operator==(const RegistryEntry&, const RegistryEntry&) = default;
+};
+
+// The registry cannot be read, parsed or written; the text names the file and
+// the reason.
+class PLATFORM_API RegistryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    ~RegistryError() override;
+};
+
+// The registry file's bytes as lines, the entries among them read.
+class PLATFORM_API RegistryText {
+public:
+    // Throws RegistryError when the bytes cannot be a registry: they hold a
+    // NUL byte (no text), or two entry lines hold one class id (which of them
+    // counts is unclear). `file` names the file in the message.
+    static RegistryText parse(const std::string& bytes, const std::string& file);
+
+    // The bytes: those parsed when nothing was changed.
+    std::string str() const;
+    std::vector<RegistryEntry> entries() const;
+    // Replaces the line of entry.clsid in place (keeping its line end), or
+    // appends a line; false when the entry was there already as it is.
+    bool put(const RegistryEntry& entry);
+    // Removes the line of clsid; false when there was none.
+    bool remove(const Guid& clsid);
+
+private:
+    struct Line {
+        std::string text;  // without its end
+        std::string end;   // "\n", "\r\n"; for the last line also "\r" or none
+        std::optional<RegistryEntry> entry;
+    };
+    std::vector<Line> lines_;
 };
 
 PLATFORM_API std::string registryPath();
-// Adds or replaces the entry of entry.clsid. Throws std::invalid_argument
-// when a field holds a tab or a line break, std::runtime_error when the file
-// cannot be written. The file is replaced in one step (temporary file and
-// rename); lines that are no entry are dropped when it is rewritten.
+
+// Adds or replaces the entries of `add` and removes the entries of the class
+// ids in `remove`, in one read-modify-write under the registry's lock; returns
+// the number of entries removed. A symbolic link is followed and its target
+// updated (a dangling link's target is created when its folder exists); the
+// file keeps its mode and owner; the new content is flushed to disk before it
+// replaces the old in one step (rename), and the folder after. Throws
+// std::invalid_argument when a field holds a tab or a line break, and
+// RegistryError, leaving the file as it was, when the registry cannot be read,
+// parsed or written or its lock is held past DD_PLATFORM_REGISTRY_LOCK_TIMEOUT
+// seconds (default 5).
+PLATFORM_API size_t registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<Guid>& remove);
 PLATFORM_API void registryAdd(const RegistryEntry& entry);
 // Removes the entry of clsid; false when there was none.
 PLATFORM_API bool registryRemove(const Guid& clsid);
+
+// Lookups; an absent file is an empty registry. Throw RegistryError when the
+// registry cannot be read or parsed.
 PLATFORM_API std::vector<RegistryEntry> registryEntries();
 PLATFORM_API std::optional<RegistryEntry> registryFind(const Guid& clsid);
+// Class names compare without regard to ASCII letter case; the first match counts.
 PLATFORM_API std::optional<RegistryEntry> registryFindByName(const std::string& name);
 
 }  // namespace platform

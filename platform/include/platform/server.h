@@ -31,6 +31,8 @@ public:
     ServerModule(const ServerClass* classes, size_t count, const void* addressInModule);
 
     HResult getClassObject(const Guid& clsid, const Guid& iid, void** out);
+    // Add or remove the entries of every class in one change of the registry;
+    // on failure SELFREG_E_CLASS, the reason in the thread's error info.
     HResult registerServer();
     HResult unregisterServer();
     HResult canUnloadNow() const;
