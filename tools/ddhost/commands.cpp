@@ -254,6 +254,15 @@ json automationErrorJson(const platform::AutomationError& e) {
     return {{"number", e.number()}, {"source", e.source()}, {"description", e.description()}};
 }
 
+// The parts every computing command adds alike: the automation error it
+// raised, the opening errors and, when traced, the host calls.
+void addOutcome(json& out, const std::optional<platform::AutomationError>& failure,
+                const std::vector<OpeningError>& opening, const std::vector<std::string>* trace) {
+    if (failure) out["automationError"] = automationErrorJson(*failure);
+    if (!opening.empty()) out["openingErrors"] = openingErrorsJson(opening);
+    if (trace) out["trace"] = *trace;
+}
+
 int reportFailure(const platform::AutomationError& e) {
     std::cerr << "ddhost: automation error " << e.number() << " from " << e.source() << ": " << e.description() << "\n";
     return kComponentError;
@@ -325,9 +334,7 @@ int runAttrs(Component& c, const std::string& kindName, const std::string& name,
         out["kind"] = k.name;
     }
     out["errors"] = c.host.errors();
-    if (failure) out["automationError"] = automationErrorJson(*failure);
-    if (!opening.empty()) out["openingErrors"] = openingErrorsJson(opening);
-    if (trace) out["trace"] = rec.lines();
+    addOutcome(out, failure, opening, trace ? &rec.lines() : nullptr);
 
     if (asJson) {
         std::cout << jsonText(out, 2) << "\n";
@@ -370,12 +377,8 @@ int runValidity(Component& c, const std::string& kindName, const std::string& na
     rec.stop();
 
     json out = {{"name", name}, {"kind", k.name}};
-    if (failure)
-        out["automationError"] = automationErrorJson(*failure);
-    else
-        out.update({{"valid", v != 0}, {"value", v}});
-    if (!opening.empty()) out["openingErrors"] = openingErrorsJson(opening);
-    if (trace) out["trace"] = rec.lines();
+    if (!failure) out.update({{"valid", v != 0}, {"value", v}});
+    addOutcome(out, failure, opening, trace ? &rec.lines() : nullptr);
 
     if (asJson) {
         std::cout << jsonText(out, 2) << "\n";
@@ -433,9 +436,7 @@ int runMethod(Component& c, const std::string& name, const ValueOptions& values,
     for (const auto& i : host.interactions()) interactions.push_back(interactionJson(i));
     out["interactions"] = interactions;
     out["errors"] = host.errors();
-    if (failure) out["automationError"] = automationErrorJson(*failure);
-    if (!opening.empty()) out["openingErrors"] = openingErrorsJson(opening);
-    if (trace) out["trace"] = rec.lines();
+    addOutcome(out, failure, opening, trace ? &rec.lines() : nullptr);
 
     if (asJson) {
         std::cout << jsonText(out, 2) << "\n";
