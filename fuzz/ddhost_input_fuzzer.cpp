@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hostlib/dump.h"
 #include "output.h"
 #include "values.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // Prints the way ddhost prints, plain and as JSON, and checks the bytes.
 void print(const std::string& name, const platform::Variant& value) {
-    nlohmann::json j = {{name, ddhost::variantJson(value)}};
+    nlohmann::json j = {{name, hostlib::valueJson(value)}};
     std::ostringstream sink;
     {
         std::ostream out(sink.rdbuf());

@@ -1,27 +1,37 @@
 #include "hostlib/dump.h"
 
+#include <cmath>
+
 #include "objects.h"
 
 namespace hostlib {
+
+Json valueJson(const Variant& v) {
+    using platform::VarType;
+    auto number = [](double d) -> Json {
+        if (std::isnan(d)) return "@nan";
+        if (std::isinf(d)) return d > 0 ? "@inf" : "@-inf";
+        return d;
+    };
+    switch (v.type()) {
+        case VarType::Empty: return nullptr;
+        case VarType::Null: return "@null";
+        case VarType::Integer: return v.asInteger();
+        case VarType::Long: return v.asLong();
+        case VarType::Byte: return v.asByte();
+        case VarType::Single: return number(double(v.asSingle()));
+        case VarType::Double: return number(v.asDouble());
+        case VarType::Boolean: return v.asBoolean();
+        case VarType::String: return v.asText().str();
+        default: return v.describe();
+    }
+}
 
 namespace {
 
 Json toJson(const Text& t) { return t.isNull() ? Json(nullptr) : Json(t.str()); }
 
-Json toJson(const Variant& v) {
-    using platform::VarType;
-    switch (v.type()) {
-        case VarType::Empty: return nullptr;
-        case VarType::Integer: return v.asInteger();
-        case VarType::Long: return v.asLong();
-        case VarType::Byte: return v.asByte();
-        case VarType::Single: return v.asSingle();
-        case VarType::Double: return v.asDouble();
-        case VarType::Boolean: return v.asBoolean();
-        case VarType::String: return toJson(v.asText());
-        default: return v.describe();
-    }
-}
+Json toJson(const Variant& v) { return valueJson(v); }
 
 template <class T>
 Json toJson(const T& v) {

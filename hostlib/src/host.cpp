@@ -220,17 +220,12 @@ static Ref<IHostItem> itemOfEntry(const Node& n, const List* list, Match match) 
 
 Ref<IHostItem> Kernel::GetArrayElement(IHostArray* array, const Variant& index) {
     if (!array) hostOperation(host().get(), [] { platform::raiseObjectNotSet("Kernel.GetArrayElement"); });
-    // An index that names no whole number in range (Null, a text that is no
-    // number, a value out of range) finds no element, as any other index the
-    // array does not hold.
-    std::optional<int32_t> wanted;
-    try {
-        wanted = index.toLong();
-    } catch (const platform::AutomationError&) {
-    }
+    // Only an index equal to an element's finds it: a fraction, Null, a text
+    // that is no number find none, as any other index the array does not hold.
+    const std::optional<double> wanted = index.comparableNumber();
     auto* a = implOf<Array>(array);
     auto* list = a && a->elements && wanted ? implOf<ArrayElementList>(a->elements->get()) : nullptr;
-    auto found = itemOfEntry<ArrayElement>(*this, list, [&](const ArrayElement& e) { return e.index == *wanted; });
+    auto found = itemOfEntry<ArrayElement>(*this, list, [&](const ArrayElement& e) { return e.index && double(*e.index) == *wanted; });
     return traced("GetArrayElement", found, array, index);
 }
 

@@ -131,7 +131,7 @@ std::optional<Text> unitTextOf(IHostKernel* Kernel, const Text& unitVariable, Fo
     if (!table) return std::nullopt;
     const platform::Variant value = form::readValue(Kernel, unitVariable);
     for (int code = 0; code <= table->lastCode(); ++code) {
-        if (!platform::holds(platform::compareEq(value, platform::Variant(int16_t(code))))) continue;
+        if (!form::compare(form::Relation::Equal, value, platform::Variant(int16_t(code)))) continue;
         if (const Arbitrary* a = arbitraryRow(*table, code)) return arbitraryUnitTextOf(Kernel, a->variable);
         return Text(fixedText(*table, unitVariable.str(), code, form));
     }

@@ -20,10 +20,9 @@ Validity onLimit(int n, int lowest) {
     const Operand a = valueOf(StatusAssignment, n);
     const std::array<Condition, 5> terms{ge(a, lowest), le(a, 21), inFamily(n, Status), ge(a, 30), le(a, 89)};
     return staged(n, {Condition([terms](IHostKernel* Kernel) {
-                      std::array<Tri, 5> t{};
-                      for (size_t i = 0; i < terms.size(); ++i) t[i] = terms[i].evaluate(Kernel);
-                      using platform::triAnd, platform::triOr;
-                      return triAnd(t[2], triOr(triAnd(t[0], t[1]), triAnd(t[3], t[4])));
+                      std::array<bool, 5> t{};
+                      for (size_t i = 0; i < terms.size(); ++i) t[i] = terms[i].holds(Kernel);
+                      return t[2] && ((t[0] && t[1]) || (t[3] && t[4]));
                   })});
 }
 constexpr int WithFlowDirection = 6;

@@ -164,18 +164,19 @@ I toIntegral(const Variant& v) {
 
 bool isTextLike(const Variant& v) { return v.type() == VarType::String || v.isEmpty(); }
 
-// Ordering of two values: <0, 0, >0, or nothing when they cannot be ordered
-// (Null, NaN, or a side that cannot be read as a number).
+// Ordering of two values as the runtime orders them: <0, 0, >0, or nothing
+// for Null. Texts against texts (or Empty) by their characters, anything else
+// by number: what cannot be read as one raises 13 (type mismatch), a numeric
+// text beyond the Double range 6 (overflow), NaN 13.
 std::optional<int> order(const Variant& a, const Variant& b) {
     if (a.isNull() || b.isNull()) return std::nullopt;
     if (isTextLike(a) && isTextLike(b) && (a.type() == VarType::String || b.type() == VarType::String)) {
         int c = a.asText().str().compare(b.asText().str());  // Empty holds the empty text
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
-    const std::optional<double> x = a.comparableNumber();
-    const std::optional<double> y = b.comparableNumber();
-    if (!x || !y) return std::nullopt;
-    return *x < *y ? -1 : *x > *y ? 1 : 0;
+    const double x = a.toDouble(), y = b.toDouble();
+    if (std::isnan(x) || std::isnan(y)) raiseTypeMismatch(kSource);
+    return x < y ? -1 : x > y ? 1 : 0;
 }
 
 template <class Pred>

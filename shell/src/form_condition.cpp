@@ -50,7 +50,7 @@ Operand operator*(Operand value, double factor) {
 Variant Operand::evaluate(IHostKernel* Kernel) const {
     Variant value = variable_.isNull() ? constant_ : readValue(Kernel, variable_);
     if (!factor_) return value;
-    // What is no number stays unusable: Null, which no comparison holds for.
+    // What has no number stays so: Null.
     const std::optional<double> number = value.comparableNumber();
     if (!number) return Variant::null();
     return Variant(*number * *factor_);  // beyond the Double range: an infinity
@@ -58,44 +58,58 @@ Variant Operand::evaluate(IHostKernel* Kernel) const {
 
 // ---- comparisons and combinations ----
 
-namespace {
-using Compare = Tri (*)(const Variant&, const Variant&);
+bool compare(Relation relation, const Variant& a, const Variant& b) {
+    const std::optional<double> x = a.comparableNumber();
+    const std::optional<double> y = b.comparableNumber();
+    if (!x || !y) return relation == Relation::NotEqual;
+    switch (relation) {
+        case Relation::Equal: return *x == *y;
+        case Relation::NotEqual: return *x != *y;
+        case Relation::Less: return *x < *y;
+        case Relation::LessOrEqual: return *x <= *y;
+        case Relation::Greater: return *x > *y;
+        case Relation::GreaterOrEqual: return *x >= *y;
+    }
+    return false;
+}
 
-Condition compare(Compare op, Operand a, Operand b) {
-    return Condition([op, a = std::move(a), b = std::move(b)](IHostKernel* Kernel) {
+namespace {
+
+Condition comparison(Relation relation, Operand a, Operand b) {
+    return Condition([relation, a = std::move(a), b = std::move(b)](IHostKernel* Kernel) {
         Variant left = a.evaluate(Kernel);
         Variant right = b.evaluate(Kernel);
-        return op(left, right);
+        return compare(relation, left, right);
     });
 }
 
-// Folds the operands' results with op, evaluating every operand in order;
-// identity is the result of no operand at all.
-Condition combine(Tri (*op)(Tri, Tri), Tri identity, std::initializer_list<Condition> operands) {
-    return Condition([op, identity, operands = std::vector<Condition>(operands)](IHostKernel* Kernel) {
-        std::optional<Tri> result;
+// Every operand is evaluated, in order, whatever the earlier ones gave (no
+// short cut); `all` asks for And, else Or.
+Condition combine(bool all, std::initializer_list<Condition> operands) {
+    return Condition([all, operands = std::vector<Condition>(operands)](IHostKernel* Kernel) {
+        bool result = all;
         for (const auto& operand : operands) {
-            Tri value = operand.evaluate(Kernel);
-            result = result ? op(*result, value) : value;
+            const bool value = operand.holds(Kernel);
+            result = all ? result && value : result || value;
         }
-        return result.value_or(identity);
+        return result;
     });
 }
 }  // namespace
 
-Condition eq(Operand a, Operand b) { return compare(platform::compareEq, std::move(a), std::move(b)); }
-Condition ne(Operand a, Operand b) { return compare(platform::compareNe, std::move(a), std::move(b)); }
-Condition ge(Operand a, Operand b) { return compare(platform::compareGe, std::move(a), std::move(b)); }
-Condition le(Operand a, Operand b) { return compare(platform::compareLe, std::move(a), std::move(b)); }
-Condition gt(Operand a, Operand b) { return compare(platform::compareGt, std::move(a), std::move(b)); }
-Condition lt(Operand a, Operand b) { return compare(platform::compareLt, std::move(a), std::move(b)); }
+Condition eq(Operand a, Operand b) { return comparison(Relation::Equal, std::move(a), std::move(b)); }
+Condition ne(Operand a, Operand b) { return comparison(Relation::NotEqual, std::move(a), std::move(b)); }
+Condition ge(Operand a, Operand b) { return comparison(Relation::GreaterOrEqual, std::move(a), std::move(b)); }
+Condition le(Operand a, Operand b) { return comparison(Relation::LessOrEqual, std::move(a), std::move(b)); }
+Condition gt(Operand a, Operand b) { return comparison(Relation::Greater, std::move(a), std::move(b)); }
+Condition lt(Operand a, Operand b) { return comparison(Relation::Less, std::move(a), std::move(b)); }
 
-Condition And(std::initializer_list<Condition> operands) { return combine(platform::triAnd, Tri::True, operands); }
-Condition Or(std::initializer_list<Condition> operands) { return combine(platform::triOr, Tri::False, operands); }
+Condition And(std::initializer_list<Condition> operands) { return combine(true, operands); }
+Condition Or(std::initializer_list<Condition> operands) { return combine(false, operands); }
 
 Condition IfThen(Condition a, Condition b) {
     return Condition([a = std::move(a), b = std::move(b)](IHostKernel* Kernel) {
-        return a.holds(Kernel) ? b.evaluate(Kernel) : Tri::False;
+        return a.holds(Kernel) && b.holds(Kernel);
     });
 }
 

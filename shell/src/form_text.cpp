@@ -60,7 +60,7 @@ UnitRule select(Operand selector, std::vector<UnitCase> cases, std::optional<Uni
             Variant value = selector.evaluate(Kernel);
             for (const auto& c : cases) {
                 for (const auto& candidate : c.values) {
-                    if (platform::holds(platform::compareEq(value, candidate.evaluate(Kernel)))) return c.rule.choose(Kernel);
+                    if (compare(Relation::Equal, value, candidate.evaluate(Kernel))) return c.rule.choose(Kernel);
                 }
             }
             return fallBack(otherwise, Kernel);

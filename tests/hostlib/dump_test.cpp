@@ -1,5 +1,8 @@
 #include "support.h"
 
+#include <cmath>
+#include <limits>
+
 namespace hostlib::test {
 namespace {
 
@@ -130,6 +133,37 @@ TEST(HostDump, CommandMenuAndRelation) {
     relation->SetRefreshList(newObject<IHostRelationRefList>(clsid::HostRelationRefList).get());
     relation->GetRefreshList()->Add(ref("tag", ItemKind::Variable).get(), ListPosition::Append, 0);
     EXPECT_EQ(dump(relation.get()), json::parse(R"({"name": "pv_Refresh", "kind": "relation", "refresh": ["tag"]})"));
+}
+
+// Values print as a values file spells them, so that what is printed reads
+// back as the same value: no NaN, infinity or Null turns into null (Empty).
+TEST(HostDump, ValuesAsAValuesFileSpellsThem) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<Variant, const char*> cases[] = {
+        {Variant(), "null"},
+        {Variant::null(), "\"@null\""},
+        {Variant(std::nan("")), "\"@nan\""},
+        {Variant(inf), "\"@inf\""},
+        {Variant(-inf), "\"@-inf\""},
+        {Variant(std::nanf("")), "\"@nan\""},  // a Single as a Double
+        {Variant(float(-inf)), "\"@-inf\""},
+        {Variant(1.5f), "1.5"},
+        {Variant(-1e21), "-1e+21"},
+        {Variant(int16_t(-3)), "-3"},
+        {Variant(int32_t(16777215)), "16777215"},
+        {Variant::boolean(true), "true"},
+        {Variant::currency(15000), "\"Currency 1.5\""},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(valueJson(value).dump(), text) << value.describe();
+
+    Host host;
+    auto v = registerItem<IHostVariable>(host, clsid::HostVariable, "TOTSUM1", ItemKind::Variable);
+    auto type = v->GetType();
+    type->SetMinValue(0, Variant(-inf));
+    type->SetMaxValue(0, Variant(std::nan("")));
+    const json t = dump(v.get())["type"];
+    EXPECT_EQ(t["min"], "@-inf");
+    EXPECT_EQ(t["max"], "@nan");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "platform/error.h"
 #include "support.h"
 
+#include <cmath>
+
 namespace hostlib::test {
 namespace {
 
@@ -40,8 +42,10 @@ TEST_F(HostKernel, ArrayElementByIndexNotPosition) {
         {Variant(int32_t(617)), "MEASVARMASSFLOW"}, {Variant(617.0), "MEASVARMASSFLOW"},
         {Variant("2"), "MEASVARDENSITY"},       {Variant(int16_t(3)), ""},
         {Variant(), ""},
-        // An index the host cannot use finds nothing rather than failing.
-        {Variant::null(), ""}, {Variant("abc"), ""}, {Variant(1e12), ""},
+        {Variant::currency(20000), "MEASVARDENSITY"}, {Variant::boolean(false), ""},
+        // Only an index equal to an element's finds it; nothing fails.
+        {Variant(1.5), ""}, {Variant(2.5), ""}, {Variant(617.4), ""}, {Variant("2.5"), ""},
+        {Variant::null(), ""}, {Variant("abc"), ""}, {Variant(1e12), ""}, {Variant(std::nan("")), ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(nameOf(host.kernel()->GetArrayElement(array->GetItem()->GetArray().get(), c.index)), c.expected)

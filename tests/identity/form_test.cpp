@@ -1,5 +1,5 @@
 // The traps of the common form, on procedures written with it against a
-// registered variable: reads, And/Or, the nested form, runtime comparisons,
+// registered variable: reads, And/Or, the nested form, comparisons by number,
 // conditional entries and their bound, unit chains, action lists, handling,
 // type objects, INDEX types and the errors raised.
 #include <cmath>
@@ -70,7 +70,57 @@ TEST_F(Form, TheNestedFormReadsItsSecondPartOnlyWhenTheFirstHolds) {
               read(1, "HWBLOCKTABLEENTRY2", "Integer 96") + read(2, "HWBLOCKTABLEENTRY3", "Integer 68"));
 }
 
-TEST_F(Form, ComparisonsFollowTheRuntime) {
+// Every condition compares by number. Each row: a current value and what
+// =, <>, <, >= give against 0 and then against 5 (1 holds, 0 does not). A
+// value with no number equals no constant: only <> holds.
+TEST_F(Form, AValueComparesByItsNumberAndAValueWithNoNumberEqualsNoConstant) {
+    const char* x = "HWBLOCKTABLEENTRY2";
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        Variant value;
+        const char* results;  // =0 <>0 <0 >=0  =5 <>5 <5 >=5
+    } rows[] = {
+        {Variant(), "1001 0110"},  // Empty is 0
+        {Variant::boolean(true), "0110 0110"},
+        {Variant::boolean(false), "1001 0110"},
+        {Variant(int16_t(5)), "0101 1001"},
+        {Variant(int32_t(70000)), "0101 0101"},
+        {Variant(5.0f), "0101 1001"},
+        {Variant(-2.5), "0110 0110"},
+        {Variant::byte(0), "1001 0110"},
+        {Variant::currency(50000), "0101 1001"},
+        {Variant::date(5.0), "0101 1001"},
+        {Variant::decimal(0.5), "0101 0110"},
+        {Variant(inf), "0101 0101"},
+        {Variant(-inf), "0110 0110"},
+        {Variant(" 5 "), "0101 1001"},  // a numeric text is its number
+        {Variant("-0"), "1001 0110"},
+        // No number: Null, NaN, texts that are none or beyond the Double
+        // range, an Error value, objects, an array.
+        {Variant::null(), "0100 0100"},
+        {Variant(std::nan("")), "0100 0100"},
+        {Variant(std::nanf("")), "0100 0100"},
+        {Variant("abc"), "0100 0100"},
+        {Variant(""), "0100 0100"},
+        {Variant("1E+400"), "0100 0100"},
+        {Variant::error(5), "0100 0100"},
+        {Variant(Ref<platform::IUnknown>(obj)), "0100 0100"},
+        {Variant(Ref<platform::IUnknown>()), "0100 0100"},
+        {Variant::array({int16_t(5)}), "0100 0100"},
+    };
+    for (const auto& row : rows) {
+        host.setValue(x, row.value);
+        std::string got;
+        for (int constant : {0, 5}) {
+            if (!got.empty()) got += ' ';
+            for (const Condition& c : {eq(x, constant), ne(x, constant), lt(x, constant), ge(x, constant)})
+                got += holds(c) ? '1' : '0';
+        }
+        EXPECT_EQ(got, row.results) << row.value.describe();
+    }
+}
+
+TEST_F(Form, CombinationsAndFactors) {
     struct Case {
         Variant value;
         Condition condition;
@@ -78,27 +128,23 @@ TEST_F(Form, ComparisonsFollowTheRuntime) {
     };
     const char* x = "HWBLOCKTABLEENTRY2";
     const Case cases[] = {
-        {Variant(), eq(x, 0), true},                    // Empty compares as 0
-        {Variant(), ne(x, 0), false},
         {Variant(int32_t(70000)), gt(x, 32767), true},  // a Long against an Integer
         {Variant(2.5), ge(x, 2), true},
-        {Variant("3"), eq(x, 3), true},                 // a numeric text is its number
-        {Variant::null(), eq(x, 0), false},             // Null: the comparison is Null, an If takes it as false
-        {Variant::null(), ne(x, 0), false},
-        {Variant::null(), Or({eq(x, 0), eq(1, 1)}), true},  // Null Or True is True
-        {Variant(10.0), ge(Operand(x) * 1.1, 11), true},    // a value times a factor
+        {Variant::null(), Or({eq(x, 0), eq(1, 1)}), true},
+        {Variant::null(), And({ne(x, 0), ne(x, 96)}), true},
+        {Variant("abc"), Or({ne(x, 0), eq(1, 1)}), true},
+        {Variant("abc"), IfThen(ne(x, 0), eq(x, 0)), false},
+        {Variant(10.0), ge(Operand(x) * 1.1, 11), true},  // a value times a factor
         {Variant(10.0), le(Operand(x) * 0.9, 8.9), false},
         {Variant(), eq(Operand(x) * 0.9, 0), true},
-        // What cannot be read as a number holds for no comparison, not even ne.
-        {Variant("abc"), eq(x, 96), false},
-        {Variant("abc"), ne(x, 96), false},
-        {Variant(std::nan("")), ne(x, 96), false},
+        // A product of a value with no number has none either.
         {Variant(std::nan("")), le(Operand(x) * 0.9, 1), false},
-        {Variant("1E+400"), gt(x, 0), false},
-        {Variant::error(7), eq(x, 7), false},
-        {Variant::array({int16_t(96)}), eq(x, 96), false},
         {Variant("abc"), ge(Operand(x) * 0.9, 1), false},
-        {Variant("abc"), Or({ne(x, 0), eq(1, 1)}), true},
+        {Variant("abc"), ne(Operand(x) * 0.9, 1), true},
+        // Two values read: either without a number makes only <> hold.
+        {Variant::null(), eq(x, Operand(x)), false},
+        {Variant::null(), ne(x, Operand(x)), true},
+        {Variant(3.0), eq(x, Operand(x)), true},
         // A product beyond the Double range is an infinity of its sign.
         {Variant(1.7e308), gt(Operand(x) * 1.1, 1.7e308), true},
         {Variant(-1.7e308), lt(Operand(x) * 1.1, -1.7e308), true},
@@ -110,13 +156,14 @@ TEST_F(Form, ComparisonsFollowTheRuntime) {
     }
 }
 
-TEST_F(Form, AValueThatCannotBeComparedMakesTheValidityFalse) {
+TEST_F(Form, AValueWithNoNumberMakesAnEqualityFalseAndAnInequalityTrue) {
     host.setValue("HWBLOCKTABLEENTRY2", Variant("abc"));
-    const Validity v = Validity::when(ne("HWBLOCKTABLEENTRY2", 96));
-    EXPECT_EQ(record([&] { var().validity(v); }), Lines{"Variable<header_state>.SetValidity(True)"} +
-                                                      read(1, "HWBLOCKTABLEENTRY2", "String \"abc\"") +
-                                                      Lines{"Variable<header_state>.SetValidity(False)"});
-    EXPECT_FALSE(valid());
+    for (const auto& [validity, result] : {std::pair{Validity::when(eq("HWBLOCKTABLEENTRY2", 96)), "False"},
+                                           std::pair{Validity::when(ne("HWBLOCKTABLEENTRY2", 96)), "True"}}) {
+        EXPECT_EQ(record([&] { var().validity(validity); }),
+                  Lines{"Variable<header_state>.SetValidity(True)"} + read(1, "HWBLOCKTABLEENTRY2", "String \"abc\"") +
+                      Lines{std::string("Variable<header_state>.SetValidity(") + result + ")"});
+    }
 }
 
 TEST_F(Form, AValidityFollowsTheValuesItReadsInBothProcedures) {

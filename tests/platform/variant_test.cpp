@@ -33,7 +33,7 @@ struct CompareCase {
     Tri eq, lt;
 };
 
-TEST(Variant, ComparesByTheRuntimeRules) {
+TEST(Variant, ComparesNumbersTextsAndNullAsTheRuntimeDoes) {
     const Tri T = Tri::True, F = Tri::False, N = Tri::Null;
     const CompareCase cases[] = {
         {Variant(), int16_t(0), T, F},                      // Empty is 0 against a number
@@ -71,32 +71,37 @@ TEST(Variant, ComparesByTheRuntimeRules) {
     }
 }
 
-// A comparison that cannot hold is Null, whichever way round and whatever the
-// operator; nothing raises.
-TEST(Variant, IncomparableValuesCompareAsNull) {
-    const std::pair<Variant, Variant> cases[] = {
-        {"abc", int16_t(1)},
-        {int16_t(1), ""},  // an empty text is no number
-        {"1,5", 1.5},
-        {"1.5x", 1.5},
-        {"1E+400", 1.0},   // beyond the Double range
-        {anObject(), int16_t(1)},
-        {anObject(), anObject()},
-        {Variant(Ref<IUnknown>()), Variant()},
-        {Variant::array({int16_t(1)}), int16_t(1)},
-        {Variant::error(5), int32_t(5)},
-        {"a", anObject()},
-        {std::nan(""), 1.0},
-        {std::nan(""), std::nan("")},
-        {float(std::nanf("")), Variant()},
-        {Variant::date(std::nan("")), 0.0},
+// Values the runtime cannot compare raise, whichever way round and whatever
+// the operator: 13, or 6 for a numeric text beyond the Double range. (The
+// component's conditions never get here: they compare by number.)
+TEST(Variant, IncomparableValuesRaiseAsTheRuntimeDoes) {
+    using platform::err::Overflow, platform::err::TypeMismatch;
+    const struct {
+        Variant a, b;
+        int32_t error;
+    } cases[] = {
+        {"abc", int16_t(1), TypeMismatch},
+        {int16_t(1), "", TypeMismatch},  // an empty text is no number
+        {"1,5", 1.5, TypeMismatch},
+        {"1.5x", 1.5, TypeMismatch},
+        {"1E+400", 1.0, Overflow},
+        {anObject(), int16_t(1), TypeMismatch},
+        {anObject(), anObject(), TypeMismatch},
+        {Variant(Ref<IUnknown>()), Variant(), TypeMismatch},
+        {Variant::array({int16_t(1)}), int16_t(1), TypeMismatch},
+        {Variant::error(5), int32_t(5), TypeMismatch},
+        {"a", anObject(), TypeMismatch},
+        {std::nan(""), 1.0, TypeMismatch},
+        {std::nan(""), std::nan(""), TypeMismatch},
+        {float(std::nanf("")), Variant(), TypeMismatch},
+        {Variant::date(std::nan("")), 0.0, TypeMismatch},
     };
     using Compare = Tri (*)(const Variant&, const Variant&);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.first.describe() + " vs " + c.second.describe());
+        SCOPED_TRACE(c.a.describe() + " vs " + c.b.describe());
         for (Compare op : {compareEq, compareNe, compareLt, compareLe, compareGt, compareGe}) {
-            EXPECT_EQ(raised([&] { EXPECT_STREQ(name(op(c.first, c.second)), "Null"); }), 0);
-            EXPECT_EQ(raised([&] { EXPECT_STREQ(name(op(c.second, c.first)), "Null"); }), 0);
+            EXPECT_EQ(raised([&] { op(c.a, c.b); }), c.error);
+            EXPECT_EQ(raised([&] { op(c.b, c.a); }), c.error);
         }
     }
 }

@@ -403,6 +403,53 @@ TEST(Ddhost, OddValuesStillGiveAttributes) {
         EXPECT_NE(std::find(trace.begin(), trace.end(), "MethodContext#1.SaveValues() -> 0"), trace.end()) << at4;
     }
 }
+
+// A value with no number equals no constant, so every <> test of it holds.
+TEST(Ddhost, AValueWithNoNumberMakesEveryInequalityHold) {
+    const std::string recipe1 = "--set VERSIONINFOPCARDBATCHFCT=1 --set BATCHINGBATCHSELECTOR=0 ";
+    const struct {
+        std::string args;  // VALUE stands for the value with no number
+        const char* key;
+        nlohmann::json expected;
+    } cases[] = {
+        {"attrs variable BATCHINGOPENVALVE11 " + recipe1 + "--set BATCHINGASSIGN1=VALUE", "valid", true},
+        {"attrs menu root_menu --set HWBLOCKTABLEENTRY2=VALUE", "items", "MainMenu4Line_Menu"},
+        {"attrs variable CURROUTPASSIGNEDVAL04MA1 --set CURROUTPASSIGN1=VALUE", "handling", {{"read", true}, {"write", true}}},
+        {"attrs variable CURROUTPASSIGNEDVAL04MA1 --set CURROUTPASSIGN1=VALUE", "valid", true},
+        {"attrs variable BATCHINGOPENVALVE11 " + recipe1 + "--set BATCHINGASSIGN1=5 --set BATCHINGINPUTFORMAT1=VALUE", "unit", "|en|%"},
+    };
+    for (const char* value : {"@null", "@nan", "abc"}) {
+        for (const auto& c : cases) {
+            std::string args = c.args;
+            args.replace(args.find("VALUE"), 5, value);
+            Outcome r = ddhost(args + " --json");
+            ASSERT_EQ(r.status, 0) << args << ": " << r.err;
+            const auto out = nlohmann::json::parse(r.out);
+            const auto& got = std::string(c.key) == "items" ? out.at("items").at(0).at("item") : out.at(c.key);
+            EXPECT_EQ(got, c.expected) << args;
+        }
+    }
+}
+
+// Only an index equal to an element's finds it; any other is logged as a
+// reference that does not resolve.
+TEST(Ddhost, AFractionalArrayIndexFindsNoElement) {
+    for (const auto& [index, item] : {std::pair{"2.5", ""}, {"1.5", ""}, {"3.5", ""}, {"2", "massflow_collection"}}) {
+        Outcome r = ddhost(std::string("attrs array dynamic_variables --json --set CURROUTPASSIGN1=") + index);
+        ASSERT_EQ(r.status, 0) << index << ": " << r.err;
+        const auto out = nlohmann::json::parse(r.out);
+        const auto& pv = out.at("elements").at(0);
+        if (*item) {
+            EXPECT_EQ(pv.value("item", ""), item) << index;
+            EXPECT_EQ(out.at("errors"), nlohmann::json::array()) << index;
+        } else {
+            EXPECT_FALSE(pv.contains("item")) << index;
+            EXPECT_EQ(out.at("errors"), nlohmann::json::array({"11/51/0201R/Ro510201v:2179, 30: reference evaluates to Nothing"}))
+                << index;
+        }
+    }
+}
+
 // Registry failures: exit code 5 with the reason; a server file that cannot be
 // loaded: exit code 3, never a signal.
 TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {

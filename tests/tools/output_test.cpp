@@ -1,4 +1,5 @@
 // What ddhost prints is UTF-8, whatever bytes a text holds.
+#include "hostlib/dump.h"
 #include "output.h"
 
 #include "values.h"
@@ -57,14 +58,14 @@ TEST(Output, AStreamPrintsValidUtf8WhateverItsPiecesAre) {
 }
 
 TEST(Output, ValuesPrintAsAValuesFileGivesThem) {
-    EXPECT_EQ(ddhost::jsonText(ddhost::variantJson(platform::Variant())), "null");
-    EXPECT_EQ(ddhost::jsonText(ddhost::variantJson(platform::Variant::null())), "\"@null\"");
-    EXPECT_EQ(ddhost::jsonText(ddhost::variantJson(ddhost::parseValue("@nan"))), "\"@nan\"");
-    EXPECT_EQ(ddhost::jsonText(ddhost::variantJson(ddhost::parseValue("@inf"))), "\"@inf\"");
-    EXPECT_EQ(ddhost::jsonText(ddhost::variantJson(ddhost::parseValue("@-inf"))), "\"@-inf\"");
-    EXPECT_EQ(ddhost::jsonText(ddhost::variantJson(ddhost::parseValue("-0.0"))), "-0.0");
-    EXPECT_EQ(ddhost::jsonText(ddhost::variantJson(platform::Variant(std::string("a\xff")))), "\"a" + R + "\"");
-    EXPECT_EQ(ddhost::jsonText(ddhost::variantJson(platform::Variant(int32_t(-7)))), "-7");
+    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(platform::Variant())), "null");
+    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(platform::Variant::null())), "\"@null\"");
+    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(ddhost::parseValue("@nan"))), "\"@nan\"");
+    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(ddhost::parseValue("@inf"))), "\"@inf\"");
+    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(ddhost::parseValue("@-inf"))), "\"@-inf\"");
+    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(ddhost::parseValue("-0.0"))), "-0.0");
+    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(platform::Variant(std::string("a\xff")))), "\"a" + R + "\"");
+    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(platform::Variant(int32_t(-7)))), "-7");
     EXPECT_EQ(ddhost::quotedText("a\"\n\xff"), "\"a\\\"\\n" + R + "\"");
 }
 

@@ -188,14 +188,14 @@ json interactionJson(const hostlib::Interaction& i) {
     if (i.operation == "Acknowledge" || i.operation == "PromptForVarValue") {
         out["prompt"] = i.prompt;
         if (!i.variable.empty()) out["variable"] = i.variable;
-        if (i.operation == "PromptForVarValue") out["entered"] = i.entered ? variantJson(*i.entered) : json(nullptr);
+        if (i.operation == "PromptForVarValue") out["entered"] = i.entered ? hostlib::valueJson(*i.entered) : json(nullptr);
     } else {
         out["command"] = i.command;
         if (i.transaction) out["transaction"] = *i.transaction;
         out["responseCode"] = i.responseCode;
         if (i.operation != "DisplayResponseStatus") {
             json received = json::object();
-            for (const auto& [name, value] : i.received) received[name] = variantJson(value);
+            for (const auto& [name, value] : i.received) received[name] = hostlib::valueJson(value);
             out["received"] = received;
         }
     }
@@ -225,7 +225,7 @@ json changedValues(const std::map<std::string, Variant>& before, const std::map<
     for (const auto& [name, value] : after) {
         auto it = before.find(name);
         Variant old = it == before.end() ? Variant() : it->second;
-        if (!old.identical(value)) out[name] = {{"before", variantJson(old)}, {"after", variantJson(value)}};
+        if (!old.identical(value)) out[name] = {{"before", hostlib::valueJson(old)}, {"after", hostlib::valueJson(value)}};
     }
     return out;
 }

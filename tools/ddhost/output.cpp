@@ -101,26 +101,6 @@ std::string jsonText(const json& j, int indent) {
 
 std::string quotedText(std::string_view text) { return jsonText(json(std::string(text))); }
 
-json variantJson(const Variant& v) {
-    switch (v.type()) {
-        case platform::VarType::Empty: return nullptr;
-        case platform::VarType::Null: return "@null";
-        case platform::VarType::Integer: return v.asInteger();
-        case platform::VarType::Long: return v.asLong();
-        case platform::VarType::Byte: return v.asByte();
-        case platform::VarType::Single: return v.asSingle();
-        case platform::VarType::Double: {
-            double d = v.asDouble();
-            if (std::isnan(d)) return "@nan";
-            if (std::isinf(d)) return d > 0 ? "@inf" : "@-inf";
-            return d;
-        }
-        case platform::VarType::String: return v.asText().str();
-        case platform::VarType::Boolean: return v.asBoolean();
-        default: return v.describe();
-    }
-}
-
 Utf8StreamBuf::int_type Utf8StreamBuf::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     char ch = traits_type::to_char_type(c);

@@ -38,11 +38,6 @@ std::string jsonText(const nlohmann::json& j, int indent = -1);
 // A text as a JSON string: quoted, escaped, valid UTF-8.
 std::string quotedText(std::string_view text);
 
-// A value as JSON, spelled as a values file gives it: null for Empty,
-// numbers, texts, true/false, and "@null", "@nan", "@inf", "@-inf"; other
-// subtypes as their description ("Currency 1.5", "Error 5").
-nlohmann::json variantJson(const platform::Variant& v);
-
 // A stream buffer that passes what it is given on to another one, made valid
 // UTF-8. A character cut short at the end is replaced by finish().
 class Utf8StreamBuf : public std::streambuf {

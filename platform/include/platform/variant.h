@@ -81,8 +81,8 @@ public:
     int32_t toLong() const;
     Text toText() const;
 
-    // The number a value stands for in a comparison: Empty is 0, a numeric
-    // text its number, Boolean -1 or 0. Null, NaN and anything that cannot be
+    // The number a value stands for: Empty is 0, a numeric text its number,
+    // Boolean -1 or 0. Null, NaN and anything that cannot be
     // read as a Double (objects, arrays, errors, other texts, a numeric text
     // beyond the Double range) give nothing. Raises nothing.
     std::optional<double> comparableNumber() const;
@@ -113,11 +113,11 @@ private:
     std::shared_ptr<const std::vector<Variant>> array_;
 };
 
-// Comparisons of two values: numeric when both are numbers or when one is a
-// number and the other a numeric text or Empty; texts compare by their
-// characters. A comparison that cannot hold gives Null, which an If takes as
-// false: a Null operand, NaN, or values that cannot be compared (objects,
-// arrays, errors, a text that is no number against a number). Raises nothing.
+// The runtime's comparisons of two values: numeric when both are numbers or
+// when one is a number and the other a numeric text or Empty; texts compare by
+// their characters. Null makes the result Null. Values that cannot be
+// compared (objects, arrays, errors, NaN, a text that is no number against a
+// number) raise error 13, a numeric text beyond the Double range error 6.
 PLATFORM_API Tri compareEq(const Variant& a, const Variant& b);
 PLATFORM_API Tri compareNe(const Variant& a, const Variant& b);
 PLATFORM_API Tri compareLt(const Variant& a, const Variant& b);

@@ -31,9 +31,9 @@
 // Define a variable's condition once and use it in both its procedures.
 //   eq ne ge le gt lt    on Operands: "NAME" reads the variable (new reference, GetVariable, GetValue,
 //                        at every evaluation), 96 is a 16-bit constant, 0.9 a double,
-//                        Operand("NAME") * 1.1 a value times a factor. The runtime's comparisons:
-//                        Empty is 0, Null makes the result Null (an If takes it as false), a
-//                        value that cannot be compared raises error 13.
+//                        Operand("NAME") * 1.1 a value times a factor. Compared by number
+//                        (Empty is 0); a value with no number (Null, NaN, other texts, objects)
+//                        equals nothing: only ne holds. Raises nothing.
 //   And({..}) Or({..})   every operand evaluated, in the order written
 //   IfThen(a, b)         if a holds then b else false; b is read only when a holds
 // Texts (shell/form/text.h): a constant; textOf("NAME"), the variable's value as text (through

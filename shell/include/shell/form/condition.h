@@ -20,7 +20,6 @@ namespace dd::form {
 using host::IHostKernel;
 using platform::Ref;
 using platform::Text;
-using platform::Tri;
 using platform::Variant;
 
 // A new item reference to name, of the given kind (new IHostItemRef, SetTarget).
@@ -43,8 +42,8 @@ public:
     Operand(double constant);       // a 64-bit floating-point constant
 
     // The current value of this variable times factor (Empty counts as 0; a
-    // value that is no number gives Null; a product beyond the Double range
-    // an infinity).
+    // value with no number gives Null, which compares as no number; a product
+    // beyond the Double range an infinity).
     friend Operand operator*(Operand value, double factor);
 
     Variant evaluate(IHostKernel* Kernel) const;
@@ -57,21 +56,25 @@ private:
 
 class Condition {
 public:
-    using Evaluate = std::function<Tri(IHostKernel*)>;
+    using Evaluate = std::function<bool(IHostKernel*)>;
     explicit Condition(Evaluate evaluate) : evaluate_(std::move(evaluate)) {}
 
-    // The runtime's three-valued result.
-    Tri evaluate(IHostKernel* Kernel) const { return evaluate_(Kernel); }
-    // As an If takes it: true only when the result is true (Null counts as false).
-    bool holds(IHostKernel* Kernel) const { return platform::holds(evaluate(Kernel)); }
+    bool holds(IHostKernel* Kernel) const { return evaluate_(Kernel); }
 
 private:
     Evaluate evaluate_;
 };
 
-// Comparisons (Empty compares as 0; Null, NaN and values that cannot be
-// compared make the result Null, which holds for nothing). The left operand
-// is evaluated first.
+enum class Relation { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+
+// How every condition compares two values: by their numbers (Empty is 0,
+// Boolean -1 or 0, a numeric text its number, the infinities as such). A
+// value with no number (Null, NaN, a text that is no number or lies beyond
+// the Double range, an Error value, an object, an array) equals nothing:
+// every relation is false except NotEqual, which holds. Raises nothing.
+bool compare(Relation relation, const Variant& a, const Variant& b);
+
+// Comparisons by `compare`; the left operand is evaluated first.
 Condition eq(Operand a, Operand b);
 Condition ne(Operand a, Operand b);
 Condition ge(Operand a, Operand b);
