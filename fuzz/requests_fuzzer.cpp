@@ -36,7 +36,8 @@
 //     8 language  l:u8                   texts in en, fr, de, kt or xx (l % 5)
 //   value    t:u8, then by t % 18:
 //     0 Empty  1 Null  2 Boolean b:u8 (odd: True)  3 Byte u8  4 Integer i16
-//     5 Long i32  6 Single real  7 Double real  8 Currency i64 (scaled by 10^4)
+//     5 Long i32  6 Single real (narrowed as the method bodies narrow: beyond
+//     the range an infinity)  7 Double real  8 Currency i64 (scaled by 10^4)
 //     9 Date real  10 numeric text  11 text  12 object Nothing  13 Error i32
 //     14 Decimal real  15 array n:u8 and n % 4 values (nested two deep at most)
 //     16 Integer u8 (a plausible code)  17 object: a new item reference
@@ -75,6 +76,7 @@
 
 #include "host/classes.h"
 #include "hostlib/host.h"
+#include "items/methods/frame.h"
 #include "platform/classes.h"
 #include "platform/error.h"
 #include "shell/public_classes.h"
@@ -163,7 +165,7 @@ Variant value(Input& in, int depth = 0) {
         case 3: return Variant::byte(in.u8());
         case 4: return Variant(in.number<int16_t>());
         case 5: return Variant(in.number<int32_t>());
-        case 6: return Variant(static_cast<float>(real(in)));
+        case 6: return Variant(dd::methods::single(real(in)));  // narrowed as the method bodies narrow
         case 7: return Variant(real(in));
         case 8: return Variant::currency(in.number<int64_t>());
         case 9: return Variant::date(real(in));

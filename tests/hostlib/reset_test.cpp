@@ -231,12 +231,14 @@ TEST(HostRaisedError, TheHostsOwnOperationsOnly) {
     // The same conversion outside the host, and a copy of the host's error.
     try {
         host.value("big").toInteger();
+        ADD_FAILURE() << "toInteger outside the host: no error";
     } catch (const platform::AutomationError&) {
         EXPECT_FALSE(raisedByHost(host));
     }
     try {
         try {
             context->GetIntValue("big");
+            ADD_FAILURE() << "GetIntValue beyond 16 bits: no error";
         } catch (const platform::AutomationError& e) {
             throw platform::AutomationError(e);
         }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "hostlib/dump.h"
+#include "hostlib/open.h"
 #include "platform/error.h"
 #include "shell/public_classes.h"
 
@@ -19,18 +20,8 @@ Device::Device(const ValueSet& values) : model_(platform::make<dd::DDDataModel>(
 Ref<IUnknown> Device::object(const CatalogueItem& item) const { return host.find(std::string(item.name), item.kind); }
 
 void Device::open() {
-    for (int32_t kind : {host::ItemKind::Variable, host::ItemKind::Collection, host::ItemKind::Array})
-        for (const CatalogueItem& item : ddsupport::catalogueItems()) {
-            if (item.kind != kind) continue;
-            Ref<IUnknown> obj = object(item);
-            try {
-                ddsupport::ask(*model_, ddsupport::attrsRequestOf(kind), host.kernel().get(), host.model().get(),
-                               Text(item.name), obj);
-            } catch (const platform::AutomationError& e) {
-                openingErrors.push_back(std::string(item.name) + ": " + std::to_string(e.number()) + " " + e.source());
-            }
-        }
-    host.clearErrors();
+    for (const auto& e : hostlib::openDevice(*model_, host))
+        openingErrors.push_back(e.name + ": " + std::to_string(e.number) + " " + e.source);
 }
 
 template <class Call>

@@ -55,9 +55,8 @@ public:
     Lines openingErrors;
 
 private:
-    // Computes what a frame computes on opening a device: every variable, then
-    // the collections and arrays, so that copied descriptions and resolved
-    // elements are in place.
+    // Computes what a frame computes on opening a device, as ddhost does
+    // (hostlib::openDevice).
     void open();
 
     template <class Call>

@@ -1,6 +1,7 @@
 // The command-line host, run as a program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,10 +37,11 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
+// ddhost with --server, unless server is empty.
 Outcome ddhost(const std::string& args, const std::string& server = DD_SERVER_PATH) {
     auto dir = std::filesystem::temp_directory_path();
     std::string errFile = (dir / ("ddhost_err_" + std::to_string(::getpid()))).string();
-    std::string cmd = std::string(DD_DDHOST_PATH) + " --server " + server + " " + args + " 2>" + errFile;
+    std::string cmd = std::string(DD_DDHOST_PATH) + (server.empty() ? "" : " --server " + server) + " " + args + " 2>" + errFile;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -128,6 +130,8 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
     std::string unknown = valuesFile("unknown", R"({"tag": "a", "NO_SUCH_VARIABLE": 6})");
     std::string huge = valuesFile("huge", R"({"tag": 1e400})");
     std::string tiny = valuesFile("tiny", R"({"tag": -1e-400})");
+    std::string nulKey = valuesFile("nul_key", R"({"ta\u0000g": 1})");
+    const std::string folder = std::filesystem::temp_directory_path().string();
 
     struct Case {
         std::string args;
@@ -139,7 +143,10 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
         {"items widget", 2, "unknown kind 'widget'"},
         {"attrs variable tag --set novalue", 2, "malformed --set 'novalue'"},
         {"attrs variable tag --set =3", 2, "malformed --set '=3'"},
-        {"attrs variable tag --values /nonexistent/values.json", 2, "cannot read values file"},
+        {"attrs variable tag --values /nonexistent/values.json", 2,
+         "ddhost: cannot read values file '/nonexistent/values.json': No such file or directory\n"},
+        {"attrs variable tag --values " + folder, 2, "ddhost: cannot read values file '" + folder + "': Is a directory\n"},
+        {"attrs variable tag --values " + nulKey, 2, "values file '" + nulKey + "': 'ta\\x00g' is no variable name\n"},
         {"attrs variable tag --values " + badJson, 2, "neither number, text, Boolean nor null"},
         {"attrs variable tag --values " + notJson, 2, "is no JSON"},
         {"validity command tag", 2, "validity takes variable or method"},
@@ -159,8 +166,14 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
         {"run header_status_update --respond 174=256", 2, "--respond '174=256': '256' is no response code (0 to 255)"},
         {"run header_status_update --respond 174=-1", 2, "'-1' is no response code (0 to 255)"},
         {"run header_status_update --respond 174=x", 2, "'x' is no response code"},
-        {"run header_status_update --device-status 256", 2, "--device-status 256: the device status is a byte, 0 to 255"},
-        {"run header_status_update --device-status -1", 2, "the device status is a byte, 0 to 255"},
+        {"run header_status_update --device-status 256", 2, "--device-status '256': '256' is no device status byte (0 to 255)"},
+        {"run header_status_update --device-status -1", 2, "'-1' is no device status byte (0 to 255)"},
+        {"run header_status_update --device-status 0400", 2, "--device-status '0400': '0400' is no device status byte"},
+        {"run header_status_update --device-status 0x10", 2, "'0x10' is no device status byte"},
+        {"run header_status_update --abort-at 0", 2, "--abort-at '0': '0' is no interaction number (1 to 2147483647)"},
+        {"run header_status_update --abort-at -1", 2, "--abort-at '-1': '-1' is no interaction number"},
+        {"run header_status_update --abort-at 0x10", 2, "'0x10' is no interaction number"},
+        {"--class XLQVTN_D11510201A.DDDataModel info", 2, "--server excludes --class"},
         {"run header_status_update --reply 176:NO_SUCH=1", 2,
          "--reply '176:NO_SUCH=1': no variable named 'NO_SUCH' is registered"},
         {"run header_status_update --reply 176:Tag=1", 2, "(did you mean 'tag'?)"},
@@ -172,11 +185,11 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.args;  // refused before anything is computed
     }
-    for (const auto& f : {badJson, notJson, twice, wrongCase, unknown, huge, tiny}) std::filesystem::remove(f);
+    for (const auto& f : {badJson, notJson, twice, wrongCase, unknown, huge, tiny, nulKey}) std::filesystem::remove(f);
 
     Outcome missing = ddhost("info", "/nonexistent/XLQVTN_D11510201A.dll");
     EXPECT_EQ(missing.status, 3);
-    EXPECT_NE(missing.err.find("cannot load the server"), std::string::npos);
+    EXPECT_NE(missing.err.find("ddhost: cannot load /nonexistent/XLQVTN_D11510201A.dll: "), std::string::npos) << missing.err;
 }
 
 TEST(Ddhost, SetAcceptsEmptyIntegerNumberAndText) {
@@ -241,6 +254,10 @@ TEST(Ddhost, OutputIsValidUtf8WhateverTheTextsHold) {
         {"attrs variable tag --set 'NO\xff=1'", 2, "", "malformed --set 'NO" + R + "=1': 'NO" + R + "' is no variable name"},
         {"attrs variable tag --set 'tag=1e400\xff'", 0, "label:", ""},
         {"attrs variable tag --no-such-option\xff", 2, "", "--no-such-option" + R},
+        {"attrs variable tag '--no-such-option\x01'", 2, "", "--no-such-option\\x01\n"},
+        {"attrs variable 'a\nb\x1b'", 1, "name: \"a\\nb\\u001b\"", "ddhost: no variable named 'a\\x0ab\\x1b' is registered\n"},
+        {"attrs variable tag --values '/nonexistent/\xff'", 2, "",
+         "cannot read values file '/nonexistent/" + R + "': No such file or directory"},
     };
     for (const auto& c : cases) {
         Outcome r = ddhost(c.args);
@@ -329,8 +346,8 @@ TEST(Ddhost, AnItemThatRaisesWhileTheDeviceOpensHidesNoOther) {
         EXPECT_EQ(plain.status, c.status) << c.args;
         auto lines = plain.lines();
         auto at = std::find(lines.begin(), lines.end(), plainLines[0]);
-        ASSERT_LE(std::distance(at, lines.end()), std::ptrdiff_t(lines.size())) << c.args;
-        EXPECT_EQ(std::vector<std::string>(at, std::min(at + 4, lines.end())), plainLines) << c.args << ":\n" << plain.out;
+        ASSERT_GE(std::distance(at, lines.end()), 4) << c.args << ":\n" << plain.out;
+        EXPECT_EQ(std::vector<std::string>(at, at + 4), plainLines) << c.args << ":\n" << plain.out;
         if (c.status == 4) {
             EXPECT_NE(plain.err.find("automation error " + c.check["automationError"]["number"].dump() + " from faulty_server"),
                       std::string::npos) << plain.err;
@@ -377,6 +394,7 @@ TEST(Ddhost, NoCurrentValueMakesARequestRaise) {
         std::filesystem::remove(values);
         EXPECT_EQ(r.status, 0) << c.value << " " << c.args << ": " << r.err;
         auto out = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(out.is_discarded()) << c.value << " " << c.args << ": " << r.out;
         EXPECT_FALSE(out.contains("openingErrors")) << c.value << " " << c.args << ": " << out["openingErrors"];
         EXPECT_FALSE(out.contains("automationError")) << c.value << " " << c.args;
     }
@@ -459,6 +477,7 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     fs::create_directories(dir / "tab\tfolder");
     fs::copy_file(DD_SERVER_PATH, dir / "tab\tfolder/XLQVTN_D11510201A.dll");
     std::ofstream(dir / "file") << "x";
+    std::ofstream(dir / "file\xff") << "x";
     {
         std::ifstream in(DD_SERVER_PATH, std::ios::binary);
         std::string head(100000, '\0');
@@ -483,14 +502,17 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         {dir / "file/registry", good, "register", 5, "DllRegisterServer failed (0x80040201): cannot read the registry " + (dir / "file/registry").string() + ": Not a directory"},
         {dir / "file/registry", good, "unregister", 5, "DllUnregisterServer failed (0x80040201): cannot read the registry"},
         {dir, good, "register", 5, "cannot read the registry " + dir.string() + ": Is a directory"},
-        {dir, good, "--class XLQVTN_D11510201A.DDDataModel info", 5, "ddhost: cannot read the registry " + dir.string() + ": Is a directory"},
+        {dir, "", "--class XLQVTN_D11510201A.DDDataModel info", 5, "ddhost: cannot read the registry " + dir.string() + ": Is a directory"},
+        {dir / "file\xff/registry", good, "register", 5, "cannot read the registry " + dir.string() + "/file\xef\xbf\xbd/registry: Not a directory"},
         {dir / "new", tabbed, "register", 5, "holds a tab or a line break"},
         {dir / "locked", good, "register", 5, "another process holds " + (dir / "locked.lock").string() + "; gave up after 1 s"},
-        {dir / "new", truncated, "register", 3, "cannot load the server: cannot load " + truncated + ": segment"},
+        {dir / "new", truncated, "register", 3, "ddhost: cannot load " + truncated + ": segment"},
         {dir / "new", truncated, "unregister", 3, "reaches past the end of the file"},
         {dir / "new", truncated, "info", 3, "reaches past the end of the file"},
-        {dir / "new", dir / "missing.dll", "register", 3, "cannot load the server"},
+        {dir / "new", dir / "missing.dll", "register", 3, "ddhost: cannot load " + (dir / "missing.dll").string() + ": "},
         {dir / "new", dir / "file", "info", 3, "too short to be a shared object"},
+        {dir / "new", DD_FAULTY_SERVER_PATH, "attrs menu root_menu", 7,
+         "ddhost: unexpected failure: faulty_server: root_menu has no procedure\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args + " with registry " + c.registry + " and server " + c.server);
@@ -510,6 +532,75 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     fs::remove_all(dir);
 }
 
+// ddhost with standard error in a file and redirect (">/dev/full", ">&-",
+// "2>/dev/full") given to the shell; with brokenPipe, standard output is a
+// pipe that no one reads, SIGPIPE ignored.
+Outcome ddhostWriting(const std::string& args, const std::string& redirect, bool brokenPipe = false) {
+    std::string errFile = (std::filesystem::temp_directory_path() / ("ddhost_err_" + std::to_string(::getpid()))).string();
+    std::string cmd = std::string(DD_DDHOST_PATH) + " --server " + DD_SERVER_PATH + " " + args + " 2>" + errFile + " " + redirect;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {-1, "", "no pipe"};
+    ::close(pipeFds[0]);  // before the fork: no one ever reads
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGPIPE, SIG_IGN);
+        if (brokenPipe) ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(pipeFds[1]);
+        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    Outcome r{WIFEXITED(st) ? WEXITSTATUS(st) : -1, "", slurp(errFile)};
+    std::filesystem::remove(errFile);
+    return r;
+}
+
+// Output that does not reach its destination is exit code 6, whatever the
+// command's own result, and said on standard error where that still works.
+TEST(Ddhost, OutputThatCannotBeWrittenIsAFailure) {
+    namespace fs = std::filesystem;
+    const fs::path registry = fs::temp_directory_path() / ("ddhost-unwritten-" + std::to_string(::getpid()));
+    fs::remove(registry);
+    ::setenv("DD_PLATFORM_REGISTRY", registry.c_str(), 1);
+    const struct {
+        std::string args;
+        std::string redirect;
+        bool brokenPipe;
+        std::string err;  // a part of standard error; "" when it must be empty
+    } cases[] = {
+        {"items", ">/dev/full", false, "ddhost: cannot write to standard output: No space left on device\n"},
+        {"info", ">&-", false, "ddhost: cannot write to standard output: Bad file descriptor\n"},
+        {"items", "", true, "ddhost: cannot write to standard output: Broken pipe\n"},
+        {"attrs array dynamic_variables --trace --json", ">/dev/full", false, "No space left on device"},
+        {"--help", ">/dev/full", false, "No space left on device"},
+        {"attrs variable Device_status --json", ">/dev/full", false,
+         "ddhost: no variable named 'Device_status' is registered\nddhost: cannot write to standard output: No space"},
+        {"attrs widget x", "2>/dev/full", false, ""},
+        {"attrs variable Device_status", ">/dev/null 2>&-", false, ""},
+        {"run header_status_update", ">/dev/full 2>&-", false, ""},
+        {"register", ">/dev/full", false, "cannot write to standard output"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args + " " + c.redirect + (c.brokenPipe ? " into a broken pipe" : ""));
+        Outcome r = ddhostWriting(c.args, c.redirect, c.brokenPipe);
+        EXPECT_EQ(r.status, 6) << r.err;
+        if (c.err.empty())
+            EXPECT_EQ(r.err, "");
+        else
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    // The registration was made all the same; only its report is lost.
+    EXPECT_NE(slurp(registry.string()).find("XLQVTN_D11510201A"), std::string::npos);
+    // Nothing to say, nothing lost.
+    EXPECT_EQ(ddhostWriting("items", ">/dev/null 2>&-").status, 0);
+    EXPECT_EQ(ddhostWriting("attrs widget x", ">&-").status, 2);
+    ::unsetenv("DD_PLATFORM_REGISTRY");
+    fs::remove(registry);
+    fs::remove(registry.string() + ".lock");
+}
+
 TEST(Ddhost, RegisterThenLoadByClassName) {
     namespace fs = std::filesystem;
     const fs::path registry = fs::temp_directory_path() / ("ddhost-registry-" + std::to_string(::getpid()));
@@ -518,12 +609,12 @@ TEST(Ddhost, RegisterThenLoadByClassName) {
     ::setenv("DD_PLATFORM_REGISTRY", registry.c_str(), 1);
 
     EXPECT_EQ(ddhost("register").status, 0);
-    Outcome byName = ddhost("--class xlqvtn_d11510201a.dddatamodel items command");
+    Outcome byName = ddhost("--class xlqvtn_d11510201a.dddatamodel items command", "");
     EXPECT_EQ(byName.status, 0) << byName.err;
     EXPECT_EQ(byName.lines().size(), 24u);
     EXPECT_EQ(ddhost("unregister").status, 0);
     EXPECT_EQ(slurp(registry.string()), "# kept\r\n");
-    Outcome gone = ddhost("--class XLQVTN_D11510201A.DDDataModel info");
+    Outcome gone = ddhost("--class XLQVTN_D11510201A.DDDataModel info", "");
     EXPECT_EQ(gone.status, 3);
     EXPECT_NE(gone.err.find("is not registered in " + registry.string()), std::string::npos) << gone.err;
 

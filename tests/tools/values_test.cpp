@@ -152,6 +152,7 @@ TEST(Values, AValuesFileThatIsNotOneObjectOfNamesToValuesIsRefused) {
         {R"({"a": {"b": 1}})", "the value of 'a' is neither number, text, Boolean nor null"},
         {R"({"a b": 1})", "'a b' is no variable name"},
         {R"({"": 1})", "'' is no variable name"},
+        {R"({"a\u0000b\nc": 1})", "'a\\x00b\\x0ac' is no variable name"},
         {R"({"a": 1e400})", "the value of 'a': the number '1e400' is beyond the range of a Double"},
         {R"({"a": -1e-400})", "the value of 'a': the number '-1e-400' is too close to 0"},
         {R"({"a": 1} x)", "values file 'v.json' is no JSON"},
@@ -184,6 +185,10 @@ TEST(Values, SetRespondAndReplyReadTheirParts) {
     EXPECT_EQ(reply.value.second.describe(), "String \"a:b=c\"");
     EXPECT_FALSE(ddhost::parseReply("0:x=1").transaction.has_value());
     EXPECT_EQ(ddhost::parseReply("0:x=18446744073709551615").value.second.describe(), "Double 18446744073709551616");
+
+    // Decimal, as every other number: no octal, no hexadecimal.
+    EXPECT_EQ(ddhost::parseAbortAt("010"), 10);
+    EXPECT_EQ(ddhost::parseDeviceStatus("0255"), 255);
 }
 
 TEST(Values, MalformedSetRespondAndReplyAreRefused) {
@@ -212,12 +217,19 @@ TEST(Values, MalformedSetRespondAndReplyAreRefused) {
         {"--reply", "176.x:tag=1", "'x' is no transaction number"},
         {"--reply", "176.1.2:tag=1", "'1.2' is no transaction number"},
         {"--reply", "-1:tag=1", "'-1' is no command number"},
+        {"--abort-at", "0", "--abort-at '0': '0' is no interaction number (1 to 2147483647)"},
+        {"--abort-at", "0x10", "'0x10' is no interaction number"},
+        {"--abort-at", "2147483648", "'2147483648' is no interaction number"},
+        {"--device-status", "0400", "--device-status '0400': '0400' is no device status byte (0 to 255)"},
+        {"--device-status", "1e2", "'1e2' is no device status byte"},
     };
     for (const auto& c : cases) {
         std::string got = usageError([&] {
             if (std::string(c.option) == "--set") ddhost::parseSet(c.arg);
             if (std::string(c.option) == "--respond") ddhost::parseRespond(c.arg);
             if (std::string(c.option) == "--reply") ddhost::parseReply(c.arg);
+            if (std::string(c.option) == "--abort-at") ddhost::parseAbortAt(c.arg);
+            if (std::string(c.option) == "--device-status") ddhost::parseDeviceStatus(c.arg);
         });
         EXPECT_NE(got.find(c.message), std::string::npos) << c.option << " " << c.arg << ": " << got;
     }

@@ -1,18 +1,25 @@
 // The commands that ask a loaded server about the device and its items.
 #include "commands.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/classes.h"
 #include "hostlib/dump.h"
+#include "hostlib/open.h"
 #include "platform/classes.h"
 #include "platform/error.h"
+#include "platform/fd.h"
 #include "output.h"
 
 namespace ddhost {
@@ -21,6 +28,13 @@ using nlohmann::json;
 using platform::Ref;
 using platform::Text;
 using platform::Variant;
+
+void report(const std::string& message) { std::cerr << "ddhost: " << shownText(message) << "\n"; }
+
+int reportAutomationError(const platform::AutomationError& e) {
+    report("automation error " + std::to_string(e.number()) + " from " + e.source() + ": " + e.description());
+    return kComponentError;
+}
 
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> k = {
@@ -39,39 +53,6 @@ const Kind& kindByName(const std::string& name) {
     for (const auto& k : kinds())
         if (name == k.name) return k;
     throw UsageError("unknown kind '" + name + "' (one of variable, command, menu, method, relation, array, collection)");
-}
-
-std::vector<OpeningError> openDevice(Component& c) {
-    std::vector<OpeningError> errors;
-    for (const char* kind : {"collection", "array", "variable"}) {
-        const Kind& k = kindByName(kind);
-        for (const auto& item : c.host.items()) {
-            if (item.kind != k.code) continue;
-            try {
-                compute(c, k, item.name, item.object);
-            } catch (const platform::AutomationError& e) {
-                errors.push_back({k.name, item.name, e.number(), e.description()});
-            }
-        }
-    }
-    c.host.clearErrors();
-    return errors;
-}
-
-Ref<platform::IUnknown> compute(Component& c, const Kind& k, const std::string& name, Ref<platform::IUnknown> obj) {
-    auto kernel = c.host.kernel();
-    auto cm = c.host.model();
-    Text n(name);
-    switch (k.code) {
-        case host::ItemKind::Variable: return c.model.ComputeVarAttrs(kernel.get(), cm.get(), n, obj);
-        case host::ItemKind::Command: return c.model.ComputeCmdAttrs(kernel.get(), cm.get(), n, obj);
-        case host::ItemKind::Menu: return c.model.ComputeMenuAttrs(kernel.get(), cm.get(), n, obj);
-        case host::ItemKind::Method: return c.model.ComputeMethodAttrs(kernel.get(), cm.get(), n, obj);
-        case host::ItemKind::RefreshRelation: return c.model.ComputeRefreshSpecifier(kernel.get(), cm.get(), n, obj);
-        case host::ItemKind::Array: return c.model.ComputeArrayAttrs(kernel.get(), cm.get(), n, obj);
-        case host::ItemKind::Collection: return c.model.ComputeCollectionAttrs(kernel.get(), cm.get(), n, obj);
-    }
-    return obj;
 }
 
 namespace {
@@ -135,7 +116,7 @@ json infoJson(Component& c) {
 
 // Prints a JSON value as indented "key: value" lines.
 void printPlain(const json& j, const std::string& indent = "") {
-    for (auto it = j.begin(); it != j.end(); ++it) {
+    for (auto it = j.begin(); it != j.end() && std::cout; ++it) {
         const json& v = it.value();
         std::string key = j.is_object() ? it.key() : "-";
         if (v.is_structured() && !v.empty()) {
@@ -155,14 +136,28 @@ std::vector<std::string> variableNames(const hostlib::Host& host) {
     return names;
 }
 
+// The bytes of a values file; UsageError naming the file and the system's reason.
+std::string readValuesFile(const std::string& path) {
+    auto refuse = [&](int error) { return UsageError("cannot read values file '" + path + "': " + std::strerror(error)); };
+    platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) throw refuse(errno);
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n == 0) return text;
+        if (n < 0 && errno != EINTR) throw refuse(errno);
+        if (n > 0) text.append(buffer, size_t(n));
+    }
+}
+
 // The values file first, then each --set in order. Every name must be a
 // registered variable's.
 void applyValues(hostlib::Host& host, const ValueOptions& opt) {
     const std::vector<std::string> variables = variableNames(host);
     std::vector<Assignment> values;
     if (!opt.valuesFile.empty()) {
-        std::ifstream in(opt.valuesFile);
-        if (!in) throw UsageError("cannot read values file '" + opt.valuesFile + "'");
+        std::istringstream in(readValuesFile(opt.valuesFile));
         values = parseValuesFile(in, opt.valuesFile);
         for (const auto& [name, value] : values) requireVariable(name, variables, "values file '" + opt.valuesFile + "'");
     }
@@ -230,47 +225,94 @@ json changedValues(const std::map<std::string, Variant>& before, const std::map<
     return out;
 }
 
-json openingErrorsJson(const std::vector<OpeningError>& errors) {
+const char* nameOfKind(int32_t code) {
+    for (const auto& k : kinds())
+        if (k.code == code) return k.name;
+    return "item";
+}
+
+json openingErrorsJson(const std::vector<hostlib::OpeningError>& errors) {
     json out = json::array();
     for (const auto& e : errors)
-        out.push_back({{"kind", e.kind}, {"name", e.name}, {"number", e.number}, {"description", e.description}});
+        out.push_back({{"kind", nameOfKind(e.kind)}, {"name", e.name}, {"number", e.number}, {"description", e.description}});
     return out;
 }
 
 // The parts every computing command prints alike, in plain form.
-void printOpeningErrors(const std::vector<OpeningError>& errors) {
+void printOpeningErrors(const std::vector<hostlib::OpeningError>& errors) {
     if (errors.empty()) return;
     std::cout << "openingErrors:\n";
     for (const auto& e : errors)
-        std::cout << "  " << e.kind << " " << e.name << ": automation error " << e.number << ": " << e.description << "\n";
+        std::cout << "  " << nameOfKind(e.kind) << " " << e.name << ": automation error " << e.number << ": " << e.description
+                  << "\n";
 }
 
 void printTrace(const std::vector<std::string>& lines) {
     std::cout << "trace:\n";
-    for (const auto& l : lines) std::cout << "  " << l << "\n";
+    for (size_t i = 0; i < lines.size() && std::cout; ++i) std::cout << "  " << lines[i] << "\n";
 }
 
 json automationErrorJson(const platform::AutomationError& e) {
     return {{"number", e.number()}, {"source", e.source()}, {"description", e.description()}};
 }
 
-// The parts every computing command adds alike: the automation error it
-// raised, the opening errors and, when traced, the host calls.
-void addOutcome(json& out, const std::optional<platform::AutomationError>& failure,
-                const std::vector<OpeningError>& opening, const std::vector<std::string>* trace) {
-    if (failure) out["automationError"] = automationErrorJson(*failure);
-    if (!opening.empty()) out["openingErrors"] = openingErrorsJson(opening);
-    if (trace) out["trace"] = *trace;
+// What a computing command recorded of its item.
+struct Recording {
+    const Kind& kind;
+    std::string name;
+    Ref<platform::IUnknown> object{};  // the registered one, or a fresh unregistered one
+    bool registered = false;
+    std::vector<hostlib::OpeningError> opening{};
+    std::optional<platform::AutomationError> failure{};  // what the computation raised
+    std::optional<std::vector<std::string>> trace{};     // its host calls, when traced
+};
+
+// The course of attrs, validity and run: sets the current values, opens the
+// device, then calls compute(object) with the error log and the interactions
+// cleared and, when traced, the recorder on; an automation error it raises is
+// kept.
+template <class Compute>
+Recording record(Component& c, const Kind& k, const std::string& name, const ValueOptions& values, bool trace,
+                 Compute compute) {
+    applyValues(c.host, values);
+    Recording r{k, name};
+    r.opening = hostlib::openDevice(c.model, c.host);
+    r.object = objectFor(c, k, name, r.registered);
+    c.host.clearErrors();
+    c.host.clearInteractions();
+    auto& rec = c.host.recorder();
+    if (trace) rec.start();
+    try {
+        compute(r.object);
+    } catch (const platform::AutomationError& e) {
+        r.failure = e;
+    }
+    rec.stop();
+    if (trace) r.trace = rec.lines();
+    return r;
 }
 
-int reportFailure(const platform::AutomationError& e) {
-    std::cerr << "ddhost: automation error " << e.number() << " from " << e.source() << ": " << e.description() << "\n";
-    return kComponentError;
-}
-
-int reportUnregistered(const Kind& k, const std::string& name) {
-    std::cerr << "ddhost: no " << k.name << " named '" << name << "' is registered\n";
-    return kNotRegistered;
+// Prints out with the automation error, the opening errors and the trace
+// added: as JSON, or as plain(out) followed by the opening errors and the
+// trace. Returns the exit code, the reason said on standard error.
+template <class Plain>
+int print(const Recording& r, json out, bool asJson, Plain plain) {
+    if (r.failure) out["automationError"] = automationErrorJson(*r.failure);
+    if (!r.opening.empty()) out["openingErrors"] = openingErrorsJson(r.opening);
+    if (r.trace) out["trace"] = *r.trace;
+    if (asJson) {
+        std::cout << jsonText(out, 2) << "\n";
+    } else {
+        plain(out);
+        printOpeningErrors(r.opening);
+        if (r.trace) printTrace(*r.trace);
+    }
+    if (r.failure) return reportAutomationError(*r.failure);
+    if (!r.registered) {
+        report(std::string("no ") + r.kind.name + " named '" + r.name + "' is registered");
+        return kNotRegistered;
+    }
+    return kOk;
 }
 
 }  // namespace
@@ -304,51 +346,31 @@ int runInfo(Component& c, bool asJson) {
 int runItems(Component& c, const std::string& kindName) {
     std::optional<int32_t> only;
     if (!kindName.empty()) only = kindByName(kindName).code;
-    for (const auto& item : c.host.items())
+    for (const auto& item : c.host.items()) {
+        if (!std::cout) break;  // the rest would not get there either
         if (!only || item.kind == *only) std::cout << item.kind << " " << item.name << "\n";
+    }
     return kOk;
 }
 
 int runAttrs(Component& c, const std::string& kindName, const std::string& name, const ValueOptions& values, bool asJson,
              bool trace) {
     const Kind& k = kindByName(kindName);
-    applyValues(c.host, values);
-    const std::vector<OpeningError> opening = openDevice(c);
-    bool registered = false;
-    Ref<platform::IUnknown> obj = objectFor(c, k, name, registered);
-
-    auto& rec = c.host.recorder();
-    c.host.clearErrors();
-    if (trace) rec.start();
-    std::optional<platform::AutomationError> failure;
-    try {
-        obj = compute(c, k, name, obj);
-    } catch (const platform::AutomationError& e) {
-        failure = e;
-    }
-    rec.stop();
-
-    json out = hostlib::dump(obj.get());
-    if (!registered) {
+    Recording r = record(c, k, name, values, trace, [&](Ref<platform::IUnknown>& obj) {
+        Ref<platform::IUnknown> given = obj;
+        obj = hostlib::computeAttrs(c.model, c.host, k.code, Text(name), given);
+    });
+    json out = hostlib::dump(r.object.get());
+    if (!r.registered) {
         out["name"] = name;
         out["kind"] = k.name;
     }
     out["errors"] = c.host.errors();
-    addOutcome(out, failure, opening, trace ? &rec.lines() : nullptr);
-
-    if (asJson) {
-        std::cout << jsonText(out, 2) << "\n";
-    } else {
-        json rest = out;
+    return print(r, out, asJson, [](json rest) {
         rest.erase("trace");
         rest.erase("openingErrors");
         printPlain(rest);
-        printOpeningErrors(opening);
-        if (trace) printTrace(rec.lines());
-    }
-    if (failure) return reportFailure(*failure);
-    if (!registered) return reportUnregistered(k, name);
-    return kOk;
+    });
 }
 
 int runValidity(Component& c, const std::string& kindName, const std::string& name, const ValueOptions& values, bool asJson,
@@ -356,48 +378,25 @@ int runValidity(Component& c, const std::string& kindName, const std::string& na
     const Kind& k = kindByName(kindName);
     if (k.code != host::ItemKind::Variable && k.code != host::ItemKind::Method)
         throw UsageError("validity takes variable or method, not '" + kindName + "'");
-    applyValues(c.host, values);
-    const std::vector<OpeningError> opening = openDevice(c);
-    bool registered = false;
-    Ref<platform::IUnknown> obj = objectFor(c, k, name, registered);
-    auto kernel = c.host.kernel();
-    auto cm = c.host.model();
-
-    auto& rec = c.host.recorder();
-    c.host.clearErrors();
-    if (trace) rec.start();
-    std::optional<platform::AutomationError> failure;
     platform::VBool v = platform::VFalse;
-    try {
+    Recording r = record(c, k, name, values, trace, [&](Ref<platform::IUnknown>& obj) {
+        auto kernel = c.host.kernel();
+        auto cm = c.host.model();
         v = k.code == host::ItemKind::Variable ? c.model.ComputeVarValidity(kernel.get(), cm.get(), Text(name), obj)
                                                : c.model.ComputeMethodValidity(kernel.get(), cm.get(), Text(name), obj);
-    } catch (const platform::AutomationError& e) {
-        failure = e;
-    }
-    rec.stop();
-
+    });
     json out = {{"name", name}, {"kind", k.name}};
-    if (!failure) out.update({{"valid", v != 0}, {"value", v}});
-    addOutcome(out, failure, opening, trace ? &rec.lines() : nullptr);
-
-    if (asJson) {
-        std::cout << jsonText(out, 2) << "\n";
-    } else {
-        if (!failure) std::cout << (v ? "true" : "false") << " (" << v << ")\n";
-        printOpeningErrors(opening);
-        if (trace) printTrace(rec.lines());
-    }
-    if (failure) return reportFailure(*failure);
-    if (!registered) return reportUnregistered(k, name);
-    return kOk;
+    if (!r.failure) out.update({{"valid", v != 0}, {"value", v}});
+    return print(r, out, asJson, [&](const json&) {
+        if (!r.failure) std::cout << (v ? "true" : "false") << " (" << v << ")\n";
+    });
 }
 
 int runMethod(Component& c, const std::string& name, const ValueOptions& values, const RunOptions& opt, bool asJson,
               bool trace) {
     hostlib::Host& host = c.host;
-    applyValues(host, values);
     for (const auto& a : opt.answers) host.user().answer(parseAnswer(a));
-    host.user().abortAt(opt.abortAt);
+    host.user().abortAt(opt.abortAt.empty() ? 0 : parseAbortAt(opt.abortAt));
     for (const auto& arg : opt.responds) {
         Respond r = parseRespond(arg);
         host.device().respond(r.command, r.code);
@@ -408,51 +407,28 @@ int runMethod(Component& c, const std::string& name, const ValueOptions& values,
         requireVariable(r.value.first, variables, "--reply '" + arg + "'");
         host.device().reply(r.command, r.value.first, r.value.second, r.transaction);
     }
-    if (opt.deviceStatus < 0 || opt.deviceStatus > 255)
-        throw UsageError("--device-status " + std::to_string(opt.deviceStatus) + ": the device status is a byte, 0 to 255");
-    host.device().setStatus(uint8_t(opt.deviceStatus));
+    host.device().setStatus(parseDeviceStatus(opt.deviceStatus));
     host.setLanguage(opt.language);
-    const std::vector<OpeningError> opening = openDevice(c);
 
-    const Kind& k = kindByName("method");
-    bool registered = false;
-    Ref<platform::IUnknown> obj = objectFor(c, k, name, registered);
-    const std::map<std::string, Variant> before = host.values();
-    host.clearErrors();
-    host.clearInteractions();
-    auto& rec = host.recorder();
-    if (trace) rec.start();
-    std::optional<platform::AutomationError> failure;
-    try {
+    std::map<std::string, Variant> before;
+    Recording r = record(c, kindByName("method"), name, values, trace, [&](Ref<platform::IUnknown>& obj) {
+        before = host.values();
         platform::VBool inAbort = opt.inAbort ? platform::VTrue : platform::VFalse;
         c.model.ExecuteMethodBody(host.kernel().get(), host.model().get(), Text(name), obj, inAbort);
-    } catch (const platform::AutomationError& e) {
-        failure = e;
-    }
-    rec.stop();
-
+    });
     json out = {{"name", name}, {"kind", "method"}, {"changed", changedValues(before, host.values())}};
     json interactions = json::array();
     for (const auto& i : host.interactions()) interactions.push_back(interactionJson(i));
     out["interactions"] = interactions;
     out["errors"] = host.errors();
-    addOutcome(out, failure, opening, trace ? &rec.lines() : nullptr);
-
-    if (asJson) {
-        std::cout << jsonText(out, 2) << "\n";
-    } else {
+    return print(r, out, asJson, [&](const json& o) {
         std::cout << "changed:\n";
-        for (const auto& [var, change] : out["changed"].items())
+        for (const auto& [var, change] : o["changed"].items())
             std::cout << "  " << var << ": " << jsonText(change["before"]) << " -> " << jsonText(change["after"]) << "\n";
         std::cout << "interactions:\n";
         for (const auto& i : host.interactions()) std::cout << "  " << interactionLine(i) << "\n";
-        std::cout << "errors: " << jsonText(out["errors"]) << "\n";
-        printOpeningErrors(opening);
-        if (trace) printTrace(rec.lines());
-    }
-    if (failure) return reportFailure(*failure);
-    if (!registered) return reportUnregistered(k, name);
-    return kOk;
+        std::cout << "errors: " << jsonText(o["errors"]) << "\n";
+    });
 }
 
 }  // namespace ddhost

@@ -6,6 +6,7 @@
 
 #include "host/component.h"
 #include "hostlib/host.h"
+#include "platform/error.h"
 #include "platform/guid.h"
 #include "platform/resources.h"
 #include "values.h"
@@ -19,6 +20,15 @@ constexpr int kBadInput = 2;
 constexpr int kLoadFailed = 3;
 constexpr int kComponentError = 4;
 constexpr int kRegistryFailed = 5;
+constexpr int kOutputFailed = 6;
+constexpr int kInternalError = 7;
+
+// Prints "ddhost: message" on standard error, each byte that cannot be shown
+// as \xNN.
+void report(const std::string& message);
+// Reports the number, source and description of an automation error the
+// component raised; returns kComponentError.
+int reportAutomationError(const platform::AutomationError& e);
 
 struct Kind {
     const char* name;
@@ -39,25 +49,6 @@ struct Component {
     const platform::ResourceTable* resources;
 };
 
-// An item whose computation raised an automation error while the device opened.
-struct OpeningError {
-    std::string kind;
-    std::string name;
-    int32_t number;
-    std::string description;
-};
-
-// Computes what a frame computes when it opens a device: the collections,
-// the arrays (which resolve through the collections) and every variable
-// (INDEX types enumerate the arrays; copied descriptions read the tables),
-// so that all is in place before one item is asked for. An item whose
-// computation raises is noted and the others are computed all the same.
-std::vector<OpeningError> openDevice(Component& c);
-
-// Calls the Compute member of the item's kind.
-platform::Ref<platform::IUnknown> compute(Component& c, const Kind& k, const std::string& name,
-                                          platform::Ref<platform::IUnknown> obj);
-
 struct ValueOptions {
     std::vector<std::string> sets;
     std::string valuesFile;
@@ -65,10 +56,10 @@ struct ValueOptions {
 
 struct RunOptions {
     std::vector<std::string> answers;
-    int abortAt = 0;
+    std::string abortAt;  // none: the user never aborts
     std::vector<std::string> responds;
     std::vector<std::string> replies;
-    int deviceStatus = 0;
+    std::string deviceStatus = "0";
     std::string language = "en";
     bool inAbort = false;
 };

@@ -2,9 +2,13 @@
 // server file through its exports, registers the host library's classes,
 // creates the two public classes, has every item registered, and answers
 // questions about the device and its items.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -33,16 +37,49 @@ using platform::Variant;
 namespace {
 
 using ddhost::kBadInput;
-using ddhost::kComponentError;
+using ddhost::kInternalError;
 using ddhost::kLoadFailed;
 using ddhost::kOk;
+using ddhost::kOutputFailed;
 using ddhost::kindByName;
+using ddhost::report;
 using ddhost::UsageError;
 using ddhost::kRegistryFailed;
 
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// A standard stream that is closed keeps its number taken, by /dev/null
+// opened the other way, so that a file ddhost opens cannot take it and
+// receive its output; writing to it still fails, as to a closed one.
+void holdClosedStandardStreams() {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
+
+// The exit code once standard output and standard error are flushed: the
+// command's, or kOutputFailed when anything written to either did not get
+// there. A failure of standard output is said on standard error.
+int finishOutput(ddhost::Utf8Stream& out, ddhost::Utf8Stream& err, int code) {
+    const bool outWritten = out.finish();
+    if (!outWritten)
+        report(std::string("cannot write to standard output") + (out.error() ? std::string(": ") + std::strerror(out.error()) : ""));
+    const bool errWritten = err.finish();
+    return outWritten && errWritten ? code : kOutputFailed;
+}
+
+std::string hresultText(platform::HResult hr) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", unsigned(hr));
+    return text;
+}
 
 std::string defaultServerPath() {
     static int anchor;
@@ -57,14 +94,14 @@ struct ServerClasses {
 
 ServerClasses classesOf(const platform::LoadedServer& server) {
     const platform::ResourceTable* res = server.resources();
-    if (!res || !res->typeLib) throw LoadError(server.path() + ": the server has no type library");
+    if (!res || !res->typeLib) throw LoadError("cannot load " + server.path() + ": the server has no type library");
     std::optional<platform::Guid> ki, dm;
     for (size_t i = 0; i < res->typeLib->classCount; ++i) {
         const auto& c = res->typeLib->classes[i];
         if (std::string(c.name) == "KernelInformation") ki = c.clsid;
         if (std::string(c.name) == "DDDataModel") dm = c.clsid;
     }
-    if (!ki || !dm) throw LoadError(server.path() + ": the type library lacks KernelInformation or DDDataModel");
+    if (!ki || !dm) throw LoadError("cannot load " + server.path() + ": the type library lacks KernelInformation or DDDataModel");
     return {*ki, *dm};
 }
 
@@ -90,7 +127,7 @@ public:
         host_.emplace();
         info_ = server_->create<host::IKernelInformation>(ids_.kernelInformation);
         model_ = server_->create<host::IDDDataModel>(ids_.dataModel);
-        if (!info_ || !model_) throw LoadError(serverPath + ": cannot create the public classes");
+        if (!info_ || !model_) throw LoadError("cannot load " + serverPath + ": the server cannot create its public classes");
         if (init) initAll();
     }
     ~Session() {
@@ -127,16 +164,29 @@ private:
     Ref<host::IDDDataModel> model_;
 };
 
+int runDdhost(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    holdClosedStandardStreams();
     // Whatever a text holds, what ddhost prints is UTF-8.
     ddhost::Utf8Stream out(std::cout), err(std::cerr);
+    return finishOutput(out, err, runDdhost(argc, argv));
+}
+
+namespace {
+
+int runDdhost(int argc, char** argv) {
     CLI::App app{"ddhost: loads the device description server and asks it about the device and its items"};
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return "ddhost: " + ddhost::shownText(e.what()) + "\nRun with --help for more information.\n";
+    });
     app.require_subcommand(1);
     std::string serverPath, className;
-    app.add_option("--server", serverPath, "Path of the server file (default: the one beside ddhost)");
+    auto* serverOption = app.add_option("--server", serverPath, "Path of the server file (default: the one beside ddhost)");
     app.add_option("--class", className, "Load the server registered for this class name (after 'ddhost register')");
+    serverOption->excludes("--class");
 
     bool asJson = false, trace = false;
     ddhost::ValueOptions values;
@@ -171,7 +221,7 @@ int main(int argc, char** argv) {
     addValueOptions(run);
     run->add_flag("--trace", trace, "Also print the host calls of the run");
     run->add_option("--answer", runOptions.answers, "The user's next entry at a value prompt (read as VALUE of --set)");
-    run->add_option("--abort-at", runOptions.abortAt, "The user aborts during the N-th interaction (sends, response displays, messages, prompts)");
+    run->add_option("--abort-at", runOptions.abortAt, "The user aborts during the N-th interaction, from 1 (sends, response displays, messages, prompts)");
     run->add_option("--respond", runOptions.responds, "CMD=CODE: the response code the device answers a command with");
     run->add_option("--reply", runOptions.replies, "CMD[.TRANS]:VAR=VALUE: a value the device sends back with a command");
     run->add_option("--device-status", runOptions.deviceStatus, "The device status byte a send with status reports (0 to 255)");
@@ -199,8 +249,7 @@ int main(int argc, char** argv) {
             platform::HResult hr = reg->parsed() ? server->registerServer() : server->unregisterServer();
             if (platform::failed(hr)) {
                 std::string why = platform::takeErrorInfo();
-                std::fprintf(stderr, "ddhost: %s failed (0x%08x)%s%s\n", reg->parsed() ? "DllRegisterServer" : "DllUnregisterServer",
-                             unsigned(hr), why.empty() ? "" : ": ", why.c_str());
+                report(std::string(reg->parsed() ? "DllRegisterServer" : "DllUnregisterServer") + " failed (" + hresultText(hr) + ")" + (why.empty() ? "" : ": " + why));
                 return kRegistryFailed;
             }
             std::cout << (reg->parsed() ? "registered " : "unregistered ") << path << " in " << platform::registryPath() << "\n";
@@ -215,20 +264,24 @@ int main(int argc, char** argv) {
         if (validity->parsed()) return ddhost::runValidity(c, kindArg, nameArg, values, asJson, trace);
         if (run->parsed()) return ddhost::runMethod(c, nameArg, values, runOptions, asJson, trace);
     } catch (const UsageError& e) {
-        std::cerr << "ddhost: " << e.what() << "\n";
+        report(e.what());
         return kBadInput;
     } catch (const LoadError& e) {
-        std::cerr << "ddhost: cannot load the server: " << e.what() << "\n";
+        report(e.what());
         return kLoadFailed;
     } catch (const platform::AutomationError& e) {
-        std::cerr << "ddhost: automation error " << e.number() << " from " << e.source() << ": " << e.description() << "\n";
-        return kComponentError;
+        return ddhost::reportAutomationError(e);
     } catch (const platform::RegistryError& e) {
-        std::cerr << "ddhost: " << e.what() << "\n";
+        report(e.what());
         return kRegistryFailed;
     } catch (const std::exception& e) {
-        std::cerr << "ddhost: " << e.what() << "\n";
-        return kBadInput;
+        report(std::string("unexpected failure: ") + e.what());
+        return kInternalError;
+    } catch (...) {
+        report("unexpected failure");
+        return kInternalError;
     }
     return kOk;
 }
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include <cerrno>
 #include <cmath>
 
 namespace ddhost {
@@ -101,6 +102,23 @@ std::string jsonText(const json& j, int indent) {
 
 std::string quotedText(std::string_view text) { return jsonText(json(std::string(text))); }
 
+std::string shownText(std::string_view text) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += digits[byte >> 4];
+            out += digits[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 Utf8StreamBuf::int_type Utf8StreamBuf::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     char ch = traits_type::to_char_type(c);
@@ -108,19 +126,38 @@ Utf8StreamBuf::int_type Utf8StreamBuf::overflow(int_type c) {
 }
 
 std::streamsize Utf8StreamBuf::xsputn(const char* s, std::streamsize n) {
+    if (failed_) return 0;
     buffer_.clear();
     for (std::streamsize i = 0; i < n; ++i) repair_.put(static_cast<unsigned char>(s[i]), buffer_);
-    auto size = static_cast<std::streamsize>(buffer_.size());
-    return sink_->sputn(buffer_.data(), size) == size ? n : 0;
+    return pass(buffer_) ? n : 0;
 }
 
-int Utf8StreamBuf::sync() { return sink_->pubsync(); }
+int Utf8StreamBuf::sync() {
+    if (failed_) return -1;
+    errno = 0;
+    if (sink_->pubsync() == 0) return 0;
+    fail(errno);
+    return -1;
+}
 
-void Utf8StreamBuf::finish() {
+bool Utf8StreamBuf::pass(const std::string& bytes) {
+    auto size = static_cast<std::streamsize>(bytes.size());
+    errno = 0;
+    if (sink_->sputn(bytes.data(), size) == size) return true;
+    fail(errno);
+    return false;
+}
+
+void Utf8StreamBuf::fail(int error) {
+    failed_ = true;
+    error_ = error;
+}
+
+bool Utf8StreamBuf::finish() {
+    if (failed_) return false;
     buffer_.clear();
     repair_.finish(buffer_);
-    sink_->sputn(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    sink_->pubsync();
+    return pass(buffer_) && sync() == 0;
 }
 
 Utf8Stream::Utf8Stream(std::ostream& stream) : stream_(stream), original_(stream.rdbuf()), filter_(original_) {
@@ -128,10 +165,16 @@ Utf8Stream::Utf8Stream(std::ostream& stream) : stream_(stream), original_(stream
     stream_.rdbuf(&filter_);
 }
 
-Utf8Stream::~Utf8Stream() {
+Utf8Stream::~Utf8Stream() { finish(); }
+
+bool Utf8Stream::finish() {
+    if (finished_) return written_;
+    finished_ = true;
+    const bool bad = stream_.bad();  // a write refused before the flush
     stream_.flush();
-    filter_.finish();
+    written_ = filter_.finish() && !bad;
     stream_.rdbuf(original_);
+    return written_;
 }
 
 }  // namespace ddhost

@@ -38,12 +38,23 @@ std::string jsonText(const nlohmann::json& j, int indent = -1);
 // A text as a JSON string: quoted, escaped, valid UTF-8.
 std::string quotedText(std::string_view text);
 
+// A text for a message: each byte that cannot be shown (a control character,
+// NUL) as \xNN; the rest as it is, for the stream to make valid UTF-8.
+std::string shownText(std::string_view text);
+
 // A stream buffer that passes what it is given on to another one, made valid
-// UTF-8. A character cut short at the end is replaced by finish().
+// UTF-8. A character cut short at the end is replaced by finish(). Once the
+// sink has refused a write or a flush, nothing more is passed on, so what
+// reached the sink is never a text with a hole in it.
 class Utf8StreamBuf : public std::streambuf {
 public:
     explicit Utf8StreamBuf(std::streambuf* sink) : sink_(sink) {}
-    void finish();
+    // Passes on the end of the text and flushes the sink; false when anything
+    // given did not reach it.
+    bool finish();
+    bool failed() const { return failed_; }
+    // errno when the sink first failed; 0 when the sink gave no reason.
+    int error() const { return error_; }
 
 protected:
     int_type overflow(int_type c) override;
@@ -51,12 +62,17 @@ protected:
     int sync() override;
 
 private:
+    bool pass(const std::string& bytes);
+    void fail(int error);
+
     std::streambuf* sink_;
     Utf8Repair repair_;
     std::string buffer_;
+    bool failed_ = false;
+    int error_ = 0;
 };
 
-// Makes a stream print valid UTF-8 for as long as it lives.
+// Makes a stream print valid UTF-8 until finish() or its end.
 class Utf8Stream {
 public:
     explicit Utf8Stream(std::ostream& stream);
@@ -64,10 +80,18 @@ public:
     Utf8Stream(const Utf8Stream&) = delete;
     Utf8Stream& operator=(const Utf8Stream&) = delete;
 
+    // Flushes all that was written through the stream on to where it goes
+    // and gives the stream its own buffer back; false when any of it did not
+    // get there (error() tells why). Only the first call does anything.
+    bool finish();
+    int error() const { return filter_.error(); }
+
 private:
     std::ostream& stream_;
     std::streambuf* original_;
     Utf8StreamBuf filter_;
+    bool finished_ = false;
+    bool written_ = true;
 };
 
 }  // namespace ddhost

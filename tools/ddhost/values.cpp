@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "output.h"
+
 namespace ddhost {
 
 using platform::Variant;
@@ -32,7 +34,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string inQuotes(std::string_view text) { return "'" + shownText(text) + "'"; }
 
 // Rethrows a UsageError from f with context before its message.
 template <class F>
@@ -255,6 +257,15 @@ Reply parseReply(const std::string& arg) {
         r.value = Assignment(name, parseValue(a.substr(eq + 1)));
         return r;
     });
+}
+
+int32_t parseAbortAt(const std::string& arg) {
+    return within("--abort-at " + inQuotes(arg),
+                  [&] { return integerIn(arg, 1, std::numeric_limits<int32_t>::max(), "interaction number"); });
+}
+
+uint8_t parseDeviceStatus(const std::string& arg) {
+    return within("--device-status " + inQuotes(arg), [&] { return uint8_t(integerIn(arg, 0, 255, "device status byte")); });
 }
 
 Variant parseAnswer(const std::string& arg) {

@@ -15,7 +15,8 @@
 
 namespace ddhost {
 
-// Input that ddhost cannot use; the message quotes it.
+// Input that ddhost cannot use; the message quotes it, each byte that cannot
+// be shown (a control character, NUL) as \xNN.
 struct UsageError : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };
@@ -60,6 +61,11 @@ struct Reply {
     Assignment value;
 };
 Reply parseReply(const std::string& arg);
+
+// --abort-at N: the interaction, from 1, during which the user aborts.
+int32_t parseAbortAt(const std::string& arg);
+// --device-status N: the device status byte, 0 to 255.
+uint8_t parseDeviceStatus(const std::string& arg);
 
 // A value for --answer: as parseValue reads it.
 platform::Variant parseAnswer(const std::string& arg);

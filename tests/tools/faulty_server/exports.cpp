@@ -1,7 +1,9 @@
 // A server file for ddhost's tests: the device description of the real
 // server, except that computing one of a few items raises an automation
-// error, as a computation may on an odd current value.
+// error, as a computation may on an odd current value, and computing
+// root_menu throws an exception of another kind, as a fault would.
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "platform/error.h"
@@ -34,6 +36,7 @@ const std::map<std::string, int32_t>& faults() {
 }
 
 void raiseFor(const Text& name) {
+    if (name.str() == "root_menu") throw std::logic_error("faulty_server: root_menu has no procedure");
     auto it = faults().find(name.str());
     if (it != faults().end()) platform::raiseRuntimeError(it->second, "faulty_server");
 }

@@ -1,0 +1,35 @@
+#pragma once
+// What a frame computes on opening a device, before it asks for any one item.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/component.h"
+#include "hostlib/host.h"
+
+namespace hostlib {
+
+// Calls the member of the data model that computes an item of this kind
+// (ComputeVarAttrs for a variable, ComputeCmdAttrs for a command, ...) and
+// returns what it returns; obj for a kind that has none.
+Ref<IUnknown> computeAttrs(host::IDDDataModel& model, Host& host, int32_t kind, const Text& name,
+                           Ref<IUnknown>& obj);
+
+// An item whose computation raised an automation error while the device opened.
+struct OpeningError {
+    int32_t kind;  // host::ItemKind
+    std::string name;
+    int32_t number;
+    std::string source;
+    std::string description;
+};
+
+// Computes every collection, then every array (which resolve through the
+// collections), then every variable (INDEX types enumerate the arrays; copied
+// descriptions read the tables), each kind in registration order with the
+// item's registered object. An item whose computation raises an automation
+// error does not stop the pass: it is noted, in the order met. The error log
+// is cleared after.
+std::vector<OpeningError> openDevice(host::IDDDataModel& model, Host& host);
+
+}  // namespace hostlib
