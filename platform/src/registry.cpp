@@ -398,7 +398,8 @@ void keepAttributes(int fd, const std::string& tmp, const std::string& path, con
     if ((st.st_uid != old.st.st_uid || st.st_gid != old.st.st_gid) && ::fchown(fd, old.st.st_uid, old.st.st_gid) != 0)
         failErrno("cannot keep the owner and group of the registry ", path);
     const Attributes now = attributesOf(fd, tmp);
-    for (const auto& [name, value] : now) {
+    for (const auto& attribute : now) {
+        const std::string& name = attribute.first;
         const bool kept = std::any_of(old.attributes.begin(), old.attributes.end(), [&](const auto& a) { return a.first == name; });
         if (!kept && ::fremovexattr(fd, name.c_str()) != 0 && errno != ENODATA)
             failErrno("cannot write the registry ", path, ": cannot drop the extended attribute ", name,
