@@ -2,12 +2,14 @@
 // come back byte for byte when written unchanged, and adding, replacing or
 // removing one entry must leave every other line as it was. A file that does
 // not parse is refused with RegistryError; any other exception, a crash or a
-// sanitizer report is a fault.
+// sanitizer report is a fault. The same bytes as the fields of an entry: the
+// writer refuses them, or the reader reads the entry back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,10 +85,24 @@ std::string endOf(const std::string& line) {
 
 constexpr Guid kNew = Guid::parse("f0220000-0000-0000-0000-00000000000f");
 
+void writtenEntryReadsBack(const std::string& bytes) {
+    const size_t half = bytes.size() / 2;
+    const RegistryEntry entry{kNew, bytes.substr(0, half), bytes.substr(half), "Both"};
+    RegistryText t = RegistryText::parse("", "empty");
+    try {
+        t.put(entry);
+    } catch (const std::invalid_argument&) {
+        return;  // refused
+    }
+    const auto back = reparse(t, "writing an entry of these fields").entries();
+    require(back.size() == 1 && back.front() == entry, "an entry the writer took reads back otherwise");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+    writtenEntryReadsBack(bytes);
     std::optional<RegistryText> parsed;
     try {
         parsed = RegistryText::parse(bytes, "input");

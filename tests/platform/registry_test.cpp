@@ -3,13 +3,18 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -70,8 +75,9 @@ TEST_F(RegistryTest, RoundTrip) {
     EXPECT_EQ(registryFind(kB)->name, "Lib.B");
 }
 
+// Every byte the reader refuses, the writer refuses.
 TEST_F(RegistryTest, RejectsSeparatorsInFields) {
-    for (const char* bad : {"a\tb", "a\nb", "a\rb"}) {
+    for (const std::string& bad : {std::string("a\tb"), std::string("a\nb"), std::string("a\rb"), std::string("a\0b", 3)}) {
         EXPECT_THROW(registryAdd({kA, bad, "/x.so", "Apartment"}), std::invalid_argument);
         EXPECT_THROW(registryAdd({kA, "A", bad, "Apartment"}), std::invalid_argument);
     }
@@ -114,8 +120,24 @@ std::string slurp(const fs::path& p) {
 
 void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
+// A file's extended attributes, its ACL among them.
+std::map<std::string, std::string> xattrsOf(const fs::path& p) {
+    std::map<std::string, std::string> out;
+    std::string names(65536, '\0');
+    ssize_t n = ::listxattr(p.c_str(), names.data(), names.size());
+    for (size_t at = 0; n > 0 && at < size_t(n);) {
+        std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        std::string value(65536, '\0');
+        ssize_t v = ::getxattr(p.c_str(), name.c_str(), value.data(), value.size());
+        value.resize(v < 0 ? 0 : size_t(v));
+        out[name] = value;
+    }
+    return out;
+}
+
 // What the tests see of a path: its kind, and for a regular file (reached
-// through links) its bytes, mode and owner.
+// through links) its bytes, mode, owner, inode and extended attributes.
 struct Snapshot {
     bool exists = false;
     bool link = false;
@@ -124,6 +146,8 @@ struct Snapshot {
     mode_t mode = 0;
     uid_t uid = 0;
     gid_t gid = 0;
+    ino_t ino = 0;
+    std::map<std::string, std::string> xattrs;
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -141,6 +165,8 @@ Snapshot snapshot(const fs::path& p) {
         s.mode = st.st_mode & 07777;
         s.uid = st.st_uid;
         s.gid = st.st_gid;
+        s.ino = st.st_ino;
+        s.xattrs = xattrsOf(p);
     }
     return s;
 }
@@ -158,10 +184,12 @@ struct Result {
 };
 
 constexpr uid_t kNobody = 65534;
+constexpr uid_t kSomeoneElse = 65533;
 
-// Runs the operation; as an ordinary user when asked to and we are root,
-// where permission bits do not bind: in a child process that gives up root.
-Result attempt(const std::function<HResult()>& op, bool unprivileged) {
+// Runs the operation; as an ordinary user (`uid`, nobody unless given) when
+// asked to and we are root, where permission bits do not bind: in a child
+// process that gives up root.
+Result attempt(const std::function<HResult()>& op, bool unprivileged, uid_t uid = kNobody) {
     if (!unprivileged || ::geteuid() != 0) {
         HResult hr = op();
         return {hr, takeErrorInfo()};
@@ -172,7 +200,7 @@ Result attempt(const std::function<HResult()>& op, bool unprivileged) {
     if (pid == 0) {
         ::close(fds[0]);
         Result r{E_FAIL, "cannot drop root"};
-        if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
+        if (::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0) {
             r.hr = op();
             r.error = takeErrorInfo();
         }
@@ -221,7 +249,57 @@ struct Row {
     Expect onRegister, onUnregister;
     bool unprivileged = false;  // run as an ordinary user
     bool holdLock = false;      // another process holds the registry's lock
+    const char* timeout = nullptr;  // DD_PLATFORM_REGISTRY_LOCK_TIMEOUT (0.3 when the lock is held)
+    bool xattrs = false;  // needs extended attributes and ACLs in the temporary folder
 };
+
+// The file belongs to nobody, as the registry of the ordinary user that
+// unprivileged rows run as (when we are root; else it is ours anyway).
+void ownedByNobody(const fs::path& p) {
+    if (::geteuid() == 0) {
+        EXPECT_EQ(::chown(p.c_str(), kNobody, kNobody), 0) << p;
+    }
+}
+
+// The pid of a process that is gone.
+pid_t goneProcess() {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+void setXattr(const fs::path& p, const std::string& name, const std::string& value) {
+    EXPECT_EQ(::setxattr(p.c_str(), name.c_str(), value.data(), value.size(), 0), 0) << p << " " << name << ": " << errno;
+}
+
+// An ACL as system.posix_acl_access and _default hold it: version 2, then per
+// entry its tag, permissions and id, little-endian.
+constexpr uint32_t kUserObj = 0x01, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10, kOther = 0x20, kNoId = 0xffffffff;
+std::string acl(std::initializer_list<std::array<uint32_t, 3>> entries) {
+    std::string out;
+    auto le = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xff);
+    };
+    le(2, 4);
+    for (const auto& [tag, perm, id] : entries) {
+        le(tag, 2);
+        le(perm, 2);
+        le(id, 4);
+    }
+    return out;
+}
+
+// Whether files in dir take user attributes and ACLs.
+bool xattrsSupported(const fs::path& dir) {
+    const fs::path probe = dir / "probe";
+    put(probe, "");
+    const std::string a = acl({{kUserObj, 6, kNoId}, {kGroupObj, 4, kNoId}, {kOther, 4, kNoId}});
+    bool ok = ::setxattr(probe.c_str(), "user.probe", "x", 1, 0) == 0 &&
+              ::setxattr(probe.c_str(), "system.posix_acl_access", a.data(), a.size(), 0) == 0;
+    fs::remove(probe);
+    return ok;
+}
 
 class RegistryFileTest : public RegistryTest {
 protected:
@@ -235,13 +313,16 @@ protected:
         row.make(dir_);
         fs::path checked = dir_ / row.checked;
         const Snapshot path0 = snapshot(registry), file0 = snapshot(checked);
+        const fs::path lockFile = checked.string() + ".lock";
+        const bool lock0 = fs::exists(fs::symlink_status(lockFile));
 
         int lockFd = -1;
         if (row.holdLock) {
-            lockFd = ::open((checked.string() + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+            lockFd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
             ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
             ::setenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "0.3", 1);
         }
+        if (row.timeout) ::setenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", row.timeout, 1);
         ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
         auto start = std::chrono::steady_clock::now();
         Result r = attempt([&] { return registering ? m.registerServer() : m.unregisterServer(); }, row.unprivileged);
@@ -267,11 +348,16 @@ protected:
                 EXPECT_EQ(file.mode, file0.mode);
                 EXPECT_EQ(file.uid, file0.uid);
                 EXPECT_EQ(file.gid, file0.gid);
+                EXPECT_EQ(file.xattrs, file0.xattrs);
             } else if (file.exists) {
                 EXPECT_EQ(file.mode, 0666 & ~currentUmask());
             }
             if (path0.exists) {
                 EXPECT_EQ(snapshot(registry).link, path0.link);
+            }
+            if (expect.bytes == file0.bytes && file0.exists) {  // a request that changes nothing
+                EXPECT_EQ(file.ino, file0.ino) << "the file was written";
+                EXPECT_EQ(fs::exists(fs::symlink_status(lockFile)), lock0) << "the registry was locked";
             }
         }
         for (const auto& e : fs::recursive_directory_iterator(dir_, fs::directory_options::skip_permission_denied))
@@ -364,11 +450,194 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          "other", fails("hard links"), fails("hard links")},
         {"lock held", file(F + "\n" + A + "\n"), "registry", fails("gave up after 0.3 s"), fails("gave up after 0.3 s"), false,
          true},
+        {"a folder we may write and search but not read (0333)",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             ownedByNobody(dir / "registry");
+             fs::permissions(dir, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                                      fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec);
+         },
+         "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true},
+        {"a named pipe as the lock file",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             ::mkfifo((dir / "registry.lock").c_str(), 0644);
+         },
+         "registry", fails("registry.lock is not a regular file"), fails("registry.lock is not a regular file")},
+        {"a folder as the lock file",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             fs::create_directory(dir / "registry.lock");
+         },
+         "registry", fails("registry.lock is not a regular file"), fails("registry.lock is not a regular file")},
+        {"a lock file that root made under umask 077",
+         [&](const fs::path& dir) {
+             file(A + "\n")(dir);
+             ownedByNobody(dir / "registry");
+             const mode_t umask0 = ::umask(077);
+             EXPECT_TRUE(registryRemove(kA));
+             ::umask(umask0);
+             put(dir / "registry", F + "\n" + A + "\n");
+         },
+         "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true},
+        {"a lock file that another user's attempt would leave under umask 077",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n", 0666)(dir);
+             ownedByNobody(dir / "registry");
+             ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
+             Result r = attempt(
+                 [&] {
+                     const mode_t umask0 = ::umask(077);
+                     HResult hr = m.registerServer();
+                     ::umask(umask0);
+                     return hr;
+                 },
+                 true, kSomeoneElse);
+             if (::geteuid() == 0) {
+                 EXPECT_NE(r.error.find("a new copy made by uid 65533 cannot keep that owner"), std::string::npos) << r.error;
+             }
+         },
+         "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true},
+        {"copies that writers which are gone left behind",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             const std::string gone = std::to_string(goneProcess());
+             put(dir / ("registry.tmp." + gone + ".0"), F + "\n" + A + "\n" + B + "\n");
+             put(dir / ("registry.tmp." + gone + ".12"), F + "\n");
+         },
+         "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n")},
+        {"read-only in a read-only folder, registered already",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n" + B + "\n", 0444)(dir);
+             fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+         },
+         "registry", yields(F + "\n" + A + "\n" + B + "\n"), fails("cannot write the registry"), true},
+        {"read-only in a read-only folder, not registered",
+         [&](const fs::path& dir) {
+             file(F + "\n", 0444)(dir);
+             fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+         },
+         "registry", fails("cannot write the registry"), yields(F + "\n"), true},
+        {"a path ending in /", [](const fs::path& dir) { ::setenv("DD_PLATFORM_REGISTRY", (dir / "sub/").c_str(), 1); }, "sub",
+         fails("its last part is empty, so it names a folder"), fails("its last part is empty")},
+        {"a path ending in /..", [](const fs::path& dir) { ::setenv("DD_PLATFORM_REGISTRY", (dir / "sub/..").c_str(), 1); },
+         "sub", fails("its last part is \"..\""), fails("its last part is \"..\"")},
+        {"a link to a path ending in /", [](const fs::path& dir) { fs::create_symlink("nowhere/", dir / "registry"); }, "nowhere",
+         fails("nowhere/\": its last part is empty"), fails("its last part is empty")},
+        {"lock timeout inf", file(F + "\n" + A + "\n"), "registry",
+         fails("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT=\"inf\" is no number of seconds from 0 to 86400"), fails("\"inf\""), false,
+         false, "inf"},
+        {"lock timeout 1s, lock held", file(F + "\n" + A + "\n"), "registry", fails("\"1s\" is no number"),
+         fails("\"1s\" is no number"), false, true, "1s"},
+        {"lock timeout -1", file(F + "\n" + A + "\n"), "registry", fails("\"-1\" is no number"), fails("\"-1\""), false, false,
+         "-1"},
+        {"lock timeout in hex after a blank, lock held", file(F + "\n" + A + "\n"), "registry",
+         fails("\" 0x1p-1\" is no number"), fails("\" 0x1p-1\""), false, true, " 0x1p-1"},
+        {"lock timeout 1e300", file(F + "\n" + A + "\n"), "registry", fails("\"1e300\" is no number"), fails("\"1e300\""),
+         false, false, "1e300"},
+        {"lock timeout beyond a day", file(F + "\n" + A + "\n"), "registry", fails("\"86400.5\" is no number"),
+         fails("\"86400.5\""), false, false, "86400.5"},
+        {"lock timeout a day", file(F + "\n" + A + "\n"), "registry", yields(F + "\n" + A + "\n" + B + "\n"),
+         yields(F + "\n"), false, false, "86400"},
+        {"lock timeout 0, lock held", file(F + "\n" + A + "\n"), "registry", fails("gave up after 0 s"),
+         fails("gave up after 0 s"), false, true, "0"},
+        {"lock timeout .25, lock held", file(F + "\n" + A + "\n"), "registry", fails("gave up after .25 s"),
+         fails("gave up after .25 s"), false, true, ".25"},
+        // The rows from here on need extended attributes and ACLs.
+        {"an ACL whose mask hides the owning group's bits",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n", 0640)(dir);
+             ownedByNobody(dir / "registry");
+             setXattr(dir / "registry", "system.posix_acl_access",
+                      acl({{kUserObj, 6, kNoId}, {kGroupObj, 0, kNoId}, {kGroup, 6, 4322}, {kMask, 4, kNoId}, {kOther, 0, kNoId}}));
+         },
+         "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true, false, nullptr, true},
+        {"extended attributes",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             ownedByNobody(dir / "registry");
+             setXattr(dir / "registry", "user.origin", "edited by hand");
+             setXattr(dir / "registry", "user.empty", "");
+         },
+         "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true, false, nullptr, true},
+        {"no ACL, in a folder that gives new files one",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             setXattr(dir, "system.posix_acl_default",
+                      acl({{kUserObj, 7, kNoId}, {kGroupObj, 5, kNoId}, {kGroup, 7, 4322}, {kMask, 7, kNoId}, {kOther, 5, kNoId}}));
+         },
+         "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), false, false, nullptr, true},
     };
+    fs::create_directories(dir_);
+    const bool xattrs = xattrsSupported(dir_);
     for (const Row& row : rows) {
+        if (row.xattrs && !xattrs) GTEST_SKIP() << "files in " << dir_ << " take no extended attributes or ACLs: skipped from \"" << row.name << "\" on";
         check(row, true, row.onRegister);
         check(row, false, row.onUnregister);
     }
+}
+
+// Processes that register and unregister classes of their own at once: every
+// entry survives, and a reader never sees a file that is half written.
+TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
+    constexpr int kWriters = 6, kCycles = 30;
+    fs::create_directories(fs::path(path_).parent_path());
+    put(path_, kForeign + "\n");
+    ::setenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "60", 1);
+    std::vector<std::string> lines = {kForeign};
+    std::vector<RegistryEntry> entries;
+    for (int w = 0; w < kWriters; ++w) {
+        RegistryEntry e{{}, "Writer." + std::to_string(w), "/srv/writer.so", "Both"};
+        ASSERT_TRUE(Guid::tryParse("44444444-0000-0000-0000-00000000000" + std::to_string(w), e.clsid));
+        lines.push_back(e.clsid.str() + "\t" + e.name + "\t/srv/writer.so\tBoth");
+        entries.push_back(e);
+    }
+    std::vector<pid_t> writers;
+    for (const RegistryEntry& mine : entries) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            bool ok = true;
+            try {
+                for (int c = 0; c < kCycles && ok; ++c) {
+                    registryAdd(mine);
+                    ok = registryFind(mine.clsid) == mine && registryRemove(mine.clsid) && !registryFind(mine.clsid);
+                }
+                registryAdd(mine);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "writer %s: %s\n", mine.name.c_str(), e.what());
+                ok = false;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    // Read while they write: each look is whole lines, each of them known.
+    std::vector<int> status(writers.size(), 0);
+    std::vector<bool> done(writers.size(), false);
+    std::string badLook;
+    size_t looks = 0;
+    for (size_t running = writers.size(); running > 0;) {
+        const std::string bytes = slurp(path_);
+        ++looks;
+        std::istringstream in(bytes);
+        bool whole = !bytes.empty() && bytes.back() == '\n';
+        for (std::string line; std::getline(in, line);) whole = whole && std::find(lines.begin(), lines.end(), line) != lines.end();
+        if (!whole && badLook.empty()) badLook = bytes;
+        for (size_t i = 0; i < writers.size(); ++i)
+            if (!done[i] && ::waitpid(writers[i], &status[i], WNOHANG) == writers[i]) {
+                done[i] = true;
+                --running;
+            }
+    }
+    ::unsetenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT");
+    EXPECT_EQ(badLook, "") << "a look at the registry found it half written";
+    for (int st : status) EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+    EXPECT_GT(looks, 1u);
+    EXPECT_EQ(registryEntries().size(), entries.size() + 1);
+    for (const auto& e : entries) EXPECT_EQ(registryFind(e.clsid), e) << e.name;
+    EXPECT_EQ(slurp(path_).rfind(kForeign + "\n", 0), 0u);
 }
 
 TEST_F(RegistryTest, OneClassThatCannotBeStoredChangesNoClass) {

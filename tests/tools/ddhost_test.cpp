@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -485,6 +486,9 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         std::ofstream(dir / "truncated.dll", std::ios::binary) << head;
     }
     std::ofstream(dir / "locked") << "";
+    std::ofstream(dir / "fifo-locked") << "";
+    ::mkfifo((dir / "fifo-locked.lock").c_str(), 0644);
+    std::ofstream(dir / "clash") << "# kept\naaaaaaaa-0000-0000-0000-000000000002\tXLQVTN_D11510201A.DDDataModel\t/old/server.dll\tApartment\n";
     int lockFd = ::open((dir / "locked.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
     ::setenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "1", 1);
@@ -513,6 +517,12 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         {dir / "new", dir / "file", "info", 3, "too short to be a shared object"},
         {dir / "new", DD_FAULTY_SERVER_PATH, "attrs menu root_menu", 7,
          "ddhost: unexpected failure: faulty_server: root_menu has no procedure\n"},
+        {dir / "fifo-locked", good, "register", 5, (dir / "fifo-locked.lock").string() + " is not a regular file"},
+        {dir / "slash/", good, "register", 5, "cannot use the registry path \"" + (dir / "slash/").string() + "\": its last part is empty"},
+        {dir / "clash", good, "register", 0,
+         "ddhost: notice: the class name \"XLQVTN_D11510201A.DDDataModel\" is on lines 2 and 4 of the registry " + (dir / "clash").string()},
+        {dir / "clash", "", "--class xlqvtn_d11510201a.dddatamodel info", 5,
+         "ddhost: cannot choose a class in the registry " + (dir / "clash").string() + ": the class name \"xlqvtn_d11510201a.dddatamodel\" is on lines 2 and 4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args + " with registry " + c.registry + " and server " + c.server);
@@ -524,6 +534,7 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / "new"));
+    EXPECT_FALSE(fs::exists(dir / "slash"));
     EXPECT_EQ(slurp((dir / "locked").string()), "");
 
     ::close(lockFd);

@@ -105,12 +105,28 @@ ServerClasses classesOf(const platform::LoadedServer& server) {
     return {*ki, *dm};
 }
 
-// Where the server file is: given by path, or found by a class name in the registry.
+// Where the server file is: given by path, or found by a class name in the
+// registry (a name on more than one line is refused with RegistryError).
 std::string serverPathFor(const std::string& path, const std::string& className) {
     if (className.empty()) return path.empty() ? defaultServerPath() : path;
     auto entry = platform::registryFindByName(className);
     if (!entry) throw LoadError("class '" + className + "' is not registered in " + platform::registryPath());
     return entry->serverFile;
+}
+
+// Says so when a class just registered shares its name with another entry
+// line, which --class refuses; the registration stands all the same.
+void noticeNameClashes(const platform::LoadedServer& server) {
+    const platform::ResourceTable* res = server.resources();
+    if (!res || !res->typeLib) return;
+    std::vector<platform::Guid> ids;
+    for (size_t i = 0; i < res->typeLib->classCount; ++i) ids.push_back(res->typeLib->classes[i].clsid);
+    try {
+        for (const auto& clash : platform::registryNameClashes(ids))
+            report("notice: " + clash + "; --class refuses that name until one line is left");
+    } catch (const platform::RegistryError& e) {
+        report(std::string("notice: cannot look for class names on more than one line: ") + e.what());
+    }
 }
 
 // A loaded server with the host stand-in and the data model, every item registered.
@@ -253,6 +269,7 @@ int runDdhost(int argc, char** argv) {
                 return kRegistryFailed;
             }
             std::cout << (reg->parsed() ? "registered " : "unregistered ") << path << " in " << platform::registryPath() << "\n";
+            if (reg->parsed()) noticeNameClashes(*server);
             return kOk;
         }
         if (!kindArg.empty()) kindByName(kindArg);  // reject an unknown kind before loading anything

@@ -2,6 +2,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/export.h"
@@ -48,6 +49,9 @@ public:
     bool put(const RegistryEntry& entry);
     // Removes the line of clsid; false when there was none.
     bool remove(const Guid& clsid);
+    // The entries whose class name is `name` without regard to ASCII letter
+    // case, each with its line number (from 1).
+    std::vector<std::pair<size_t, RegistryEntry>> entriesNamed(const std::string& name) const;
 
 private:
     struct Line {
@@ -61,25 +65,33 @@ private:
 PLATFORM_API std::string registryPath();
 
 // Adds or replaces the entries of `add` and removes the entries of the class
-// ids in `remove`, in one read-modify-write under the registry's lock; returns
-// the number of entries removed. A symbolic link is followed and its target
-// updated (a dangling link's target is created when its folder exists); the
-// file keeps its mode and owner; the new content is flushed to disk before it
-// replaces the old in one step (rename), and the folder after. Throws
-// std::invalid_argument when a field holds a tab or a line break, and
-// RegistryError, leaving the file as it was, when the registry cannot be read,
-// parsed or written or its lock is held past DD_PLATFORM_REGISTRY_LOCK_TIMEOUT
-// seconds (default 5).
+// ids in `remove`; returns the number of entries removed. A request that
+// changes nothing reads the file and is done; any other takes the registry's
+// lock, reads the file again and changes it in one read-modify-write. A
+// symbolic link is followed and its target updated (a dangling link's target
+// is created when its folder exists); the file keeps its mode, owner, group and
+// extended attributes (its ACL among them); the new content is flushed to disk
+// before it replaces the old in one step (rename), and the folder after, as far
+// as it can be. Throws std::invalid_argument when a field holds a tab, a line
+// break or a NUL byte, and RegistryError, leaving the file as it was, when the
+// registry path names a folder, the registry cannot be read, parsed or written,
+// DD_PLATFORM_REGISTRY_LOCK_TIMEOUT is no number of seconds from 0 to 86400, or
+// the lock is held longer than that (default 5).
 PLATFORM_API size_t registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<Guid>& remove);
 PLATFORM_API void registryAdd(const RegistryEntry& entry);
 // Removes the entry of clsid; false when there was none.
 PLATFORM_API bool registryRemove(const Guid& clsid);
 
 // Lookups; an absent file is an empty registry. Throw RegistryError when the
-// registry cannot be read or parsed.
+// registry path names a folder or the registry cannot be read or parsed.
 PLATFORM_API std::vector<RegistryEntry> registryEntries();
 PLATFORM_API std::optional<RegistryEntry> registryFind(const Guid& clsid);
-// Class names compare without regard to ASCII letter case; the first match counts.
+// Class names compare without regard to ASCII letter case. A name on more
+// than one entry line is refused with RegistryError naming the lines.
 PLATFORM_API std::optional<RegistryEntry> registryFindByName(const std::string& name);
+// For each class id whose entry shares its class name with other entry lines:
+// the name and those lines ("the class name X is on lines 2 and 5 of the
+// registry R"), in the order of `clsids`.
+PLATFORM_API std::vector<std::string> registryNameClashes(const std::vector<Guid>& clsids);
 
 }  // namespace platform
