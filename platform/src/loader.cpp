@@ -8,18 +8,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
+#include "module.h"
+#include "platform/fd.h"
+
 namespace platform {
 
 namespace {
 
-std::string lastError(const std::string& what) {
+// The system loader's last error, without the name of the descriptor it
+// loaded by, which the caller replaces with the file's path.
+std::string loaderError(const std::string& name) {
     const char* e = dlerror();
-    return what + ": " + (e ? e : "unknown error");
+    std::string why = e ? e : "unknown error";
+    if (why.rfind(name + ": ", 0) == 0) why.erase(0, name.size() + 2);
+    return why;
 }
 
 // What a server file must be for this process to load it.
@@ -62,19 +70,11 @@ bool readAt(int fd, void* out, size_t size, off_t offset) {
     return true;
 }
 
-// Checks that the file is a shared object of this machine whose loadable
-// segments lie inside it, before the system loader maps it: a segment past
-// the end of the file would be mapped anyway and fault when touched.
-void checkServerFile(const std::string& path) {
+// Checks the open file: a shared object of this machine whose loadable
+// segments lie inside it, before the system loader maps it: a segment past the
+// end of the file would be mapped anyway and fault when touched.
+void checkServerFile(int fd, const struct stat& st, const std::string& path) {
     auto bad = [&](const std::string& why) { throw std::runtime_error("cannot load " + path + ": " + why); };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) bad(std::generic_category().message(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) bad(std::generic_category().message(errno));
     if (!S_ISREG(st.st_mode)) bad("not a regular file");
     const uint64_t size = uint64_t(st.st_size);
 
@@ -106,21 +106,48 @@ void checkServerFile(const std::string& path) {
     if (!loadable) bad("no loadable segment");
 }
 
+// Opens and checks a server file by its absolute path.
+FileDescriptor openServerFile(const std::string& path, struct stat& st) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd || ::fstat(fd.get(), &st) != 0)
+        throw std::runtime_error("cannot load " + path + ": " + std::generic_category().message(errno));
+    checkServerFile(fd.get(), st, path);
+    return fd;
+}
+
+// A path without a folder names a file in the current folder, as any other
+// relative path does; the system loader would search its library path.
+std::string absolute(const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd))
+        throw std::runtime_error("cannot load " + path + ": the current folder: " + std::generic_category().message(errno));
+    std::string folder = cwd;
+    return folder + (folder.back() == '/' ? "" : "/") + path;
+}
+
 }  // namespace
 
-LoadedServer::LoadedServer(const std::string& path) : path_(path) {
-    checkServerFile(path);
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) throw std::runtime_error(lastError("cannot load " + path));
-    auto bind = [&](auto& fn, const char* name, bool required) {
+LoadedServer::LoadedServer(const std::string& path) : path_(absolute(path)) {
+    struct stat st {};
+    FileDescriptor fd = openServerFile(path_, st);
+    // The file checked is the file mapped: loaded through its descriptor.
+    name_ = detail::holdForLoading(std::move(fd), st, path_);
+    auto fail = [&](const std::string& why) {
+        if (handle_) dlclose(handle_);
+        handle_ = nullptr;
+        detail::releaseHold(name_);
+        throw std::runtime_error("cannot load " + path_ + ": " + why);
+    };
+    if (::access(name_.c_str(), R_OK) != 0)
+        fail("it is loaded through " + name_ + ", which cannot be opened (" + std::generic_category().message(errno) +
+             "); is /proc mounted?");
+    handle_ = dlopen(name_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) fail(loaderError(name_));
+    auto bind = [&](auto& fn, const char* symbol, bool required) {
         dlerror();
-        void* sym = dlsym(handle_, name);
-        if (!sym && required) {
-            std::string msg = lastError(path + " lacks " + name);
-            dlclose(handle_);
-            handle_ = nullptr;
-            throw std::runtime_error(msg);
-        }
+        void* sym = dlsym(handle_, symbol);
+        if (!sym && required) fail("it lacks the export " + std::string(symbol) + " (" + loaderError(name_) + ")");
         fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(sym);
     };
     bind(getClassObject_, "DllGetClassObject", true);
@@ -131,7 +158,9 @@ LoadedServer::LoadedServer(const std::string& path) : path_(path) {
 }
 
 LoadedServer::~LoadedServer() {
-    if (handle_) dlclose(handle_);
+    if (!handle_) return;
+    dlclose(handle_);
+    detail::releaseHold(name_);
 }
 
 HResult LoadedServer::getClassObject(const Guid& clsid, Ref<IClassFactory>& out) const {

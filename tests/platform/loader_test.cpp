@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/loader.h"
+#include "platform/module.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -148,6 +149,43 @@ TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
             EXPECT_NE(std::string(e.what()).find(error), std::string::npos) << e.what();
         }
     }
+    fs::remove_all(dir);
+}
+
+// A bare name, like any relative path, names a file from the current folder.
+// The system loader maps the file checked, and the module knows its path
+// however often it is loaded, and whichever file was loaded before.
+TEST(LoaderTest, LoadsTheFileCheckedWhichKnowsItsPath) {
+    const fs::path dir = fs::canonical(fs::temp_directory_path()) / ("ddplatform-loader-path-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    for (const char* folder : {"a", "b"}) {
+        fs::create_directories(dir / folder);
+        fs::copy_file(DD_SERVER_PATH, dir / folder / "server.dll");
+    }
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir / "a");
+    auto fileOf = [](const LoadedServer& s) { return moduleFile(s.resources()); };
+    {
+        LoadedServer bare("server.dll");
+        EXPECT_EQ(bare.path(), (dir / "a/server.dll").string());
+        EXPECT_EQ(fileOf(bare), (dir / "a/server.dll").string());
+        {
+            // The same file again is the same module.
+            LoadedServer again((dir / "a/server.dll").string());
+            EXPECT_EQ(again.resources(), bare.resources());
+        }
+        EXPECT_EQ(fileOf(bare), (dir / "a/server.dll").string());
+    }
+    fs::current_path(dir);
+    {
+        LoadedServer relative("b/server.dll");
+        EXPECT_EQ(relative.path(), (dir / "b/server.dll").string());
+        EXPECT_EQ(fileOf(relative), (dir / "b/server.dll").string());
+        EXPECT_EQ(moduleFolder(relative.resources()), (dir / "b").string());
+    }
+    LoadedServer first((dir / "a/server.dll").string());
+    EXPECT_EQ(fileOf(first), (dir / "a/server.dll").string());
+    fs::current_path(cwd);
     fs::remove_all(dir);
 }
 

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -418,6 +420,16 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         in.read(head.data(), std::streamsize(head.size()));
         std::ofstream(dir / "truncated.dll", std::ios::binary) << head;
     }
+    // mycopy.dll in the current folder, and the faulty server by that name on
+    // the system loader's library path.
+    fs::create_directories(dir / "library");
+    fs::copy_file(DD_SERVER_PATH, dir / "mycopy.dll");
+    fs::copy_file(DD_FAULTY_SERVER_PATH, dir / "library/mycopy.dll");
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    const char* libraryPath = std::getenv("LD_LIBRARY_PATH");
+    const std::optional<std::string> oldLibraryPath = libraryPath ? std::optional<std::string>(libraryPath) : std::nullopt;
+    ::setenv("LD_LIBRARY_PATH", (dir / "library").c_str(), 1);
     std::ofstream(dir / "locked") << "";
     int lockFd = ::open((dir / "locked.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
@@ -444,6 +456,10 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         {dir / "new", truncated, "info", 3, "reaches past the end of the file"},
         {dir / "new", dir / "missing.dll", "register", 3, "cannot load the server"},
         {dir / "new", dir / "file", "info", 3, "too short to be a shared object"},
+        // The faulty server raises on computing tag (exit code 4).
+        {dir / "bare", "mycopy.dll", "attrs variable tag", 0, ""},
+        {dir / "bare", "mycopy.dll", "register", 0, ""},
+        {dir / "bare", good, "--class XLQVTN_D11510201A.DDDataModel attrs variable tag", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args + " with registry " + c.registry + " and server " + c.server);
@@ -456,6 +472,10 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     }
     EXPECT_FALSE(fs::exists(dir / "new"));
     EXPECT_EQ(slurp((dir / "locked").string()), "");
+    EXPECT_NE(slurp((dir / "bare").string()).find("\t" + (fs::canonical(dir) / "mycopy.dll").string() + "\t"), std::string::npos);
+    fs::current_path(cwd);
+    if (oldLibraryPath) ::setenv("LD_LIBRARY_PATH", oldLibraryPath->c_str(), 1);
+    else ::unsetenv("LD_LIBRARY_PATH");
 
     ::close(lockFd);
     ::unsetenv("DD_PLATFORM_REGISTRY");

@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
                              unsigned(hr), why.empty() ? "" : ": ", why.c_str());
                 return kRegistryFailed;
             }
-            std::cout << (reg->parsed() ? "registered " : "unregistered ") << path << " in " << platform::registryPath() << "\n";
+            std::cout << (reg->parsed() ? "registered " : "unregistered ") << server->path() << " in " << platform::registryPath() << "\n";
             return kOk;
         }
         if (!kindArg.empty()) kindByName(kindArg);  // reject an unknown kind before loading anything
