@@ -1,6 +1,8 @@
 // The command-line host, run as a program.
+#include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -420,6 +423,18 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         in.read(head.data(), std::streamsize(head.size()));
         std::ofstream(dir / "truncated.dll", std::ios::binary) << head;
     }
+    {
+        // Its full size, zeroed from the dynamic segment on.
+        std::string bytes = slurp(DD_SERVER_PATH);
+        ElfW(Ehdr) eh;
+        std::memcpy(&eh, bytes.data(), sizeof eh);
+        for (size_t i = 0; i < eh.e_phnum; ++i) {
+            ElfW(Phdr) p;
+            std::memcpy(&p, bytes.data() + eh.e_phoff + i * sizeof p, sizeof p);
+            if (p.p_type == PT_DYNAMIC) std::fill(bytes.begin() + std::ptrdiff_t(p.p_offset), bytes.end(), '\0');
+        }
+        std::ofstream(dir / "zero-tail.dll", std::ios::binary) << bytes;
+    }
     // mycopy.dll in the current folder, and the faulty server by that name on
     // the system loader's library path.
     fs::create_directories(dir / "library");
@@ -456,6 +471,7 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         {dir / "new", truncated, "info", 3, "reaches past the end of the file"},
         {dir / "new", dir / "missing.dll", "register", 3, "cannot load the server"},
         {dir / "new", dir / "file", "info", 3, "too short to be a shared object"},
+        {dir / "new", (dir / "zero-tail.dll").string(), "info", 3, "its first entry ends it (DT_NULL); is the file's tail zeroed?"},
         // The faulty server raises on computing tag (exit code 4).
         {dir / "bare", "mycopy.dll", "attrs variable tag", 0, ""},
         {dir / "bare", "mycopy.dll", "register", 0, ""},
