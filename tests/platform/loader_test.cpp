@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/loader.h"
+#include "platform/module.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -21,6 +22,7 @@ namespace {
 
 using Header = ElfW(Ehdr);
 using ProgramHeader = ElfW(Phdr);
+using Dynamic = ElfW(Dyn);
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -53,15 +55,37 @@ struct Image {
         f(h);
         setHeader(h);
     }
-    void editFirstLoad(const std::function<void(ProgramHeader&)>& f) {
+    void editFirst(uint32_t type, const std::function<void(ProgramHeader&)>& f) {
         auto ph = programHeaders();
         for (auto& p : ph)
-            if (p.p_type == PT_LOAD) {
+            if (p.p_type == type) {
                 f(p);
                 break;
             }
         setProgramHeaders(ph);
     }
+    void editFirstLoad(const std::function<void(ProgramHeader&)>& f) { editFirst(PT_LOAD, f); }
+    ProgramHeader dynamicSegment() const {
+        for (const auto& p : programHeaders())
+            if (p.p_type == PT_DYNAMIC) return p;
+        throw std::logic_error("no dynamic segment");
+    }
+    // The dynamic segment's entries, its end entry among them.
+    void editDynamic(const std::function<void(Dynamic*, size_t count)>& f) {
+        const ProgramHeader d = dynamicSegment();
+        std::vector<Dynamic> entries(d.p_filesz / sizeof(Dynamic));
+        std::memcpy(entries.data(), bytes.data() + d.p_offset, entries.size() * sizeof(Dynamic));
+        f(entries.data(), entries.size());
+        std::memcpy(bytes.data() + d.p_offset, entries.data(), entries.size() * sizeof(Dynamic));
+    }
+    void setDynamic(int64_t tag, uint64_t value) {
+        editDynamic([&](Dynamic* e, size_t n) {
+            for (size_t i = 0; i < n; ++i)
+                if (e[i].d_tag == tag) e[i].d_un.d_val = value;
+        });
+    }
+    // Zeroes every byte from `offset` on.
+    void zeroFrom(size_t offset) { std::fill(bytes.begin() + std::ptrdiff_t(offset), bytes.end(), '\0'); }
     // Where the loadable segments end in the file.
     size_t loadEnd() const {
         size_t end = 0;
@@ -72,11 +96,15 @@ struct Image {
 };
 
 TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
-    Image server{slurp(DD_SERVER_PATH)};
+    const Image whole{slurp(DD_SERVER_PATH)};
+    Image server = whole;
     ASSERT_GT(server.bytes.size(), sizeof(Header));
     const size_t loadEnd = server.loadEnd();
     ASSERT_LE(loadEnd, server.bytes.size());
-    server.bytes.resize(loadEnd);  // the rest (section headers, debug data) is not loaded
+    // The rest (section headers, debug data) is not loaded; without it the
+    // file has no section headers.
+    server.bytes.resize(loadEnd);
+    server.editHeader([](Header& h) { h.e_shoff = 0, h.e_shnum = 0, h.e_shstrndx = SHN_UNDEF; });
 
     struct Case {
         const char* name;
@@ -118,6 +146,38 @@ TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
              i.setProgramHeaders(ph);
          },
          "no loadable segment"},
+        {"tail zeroed from the dynamic segment on", [](Image& i) { i.zeroFrom(i.dynamicSegment().p_offset); },
+         "is empty: its first entry ends it (DT_NULL); is the file's tail zeroed?"},
+        {"tail zeroed from the dynamic segment's fifth entry on",
+         [](Image& i) { i.zeroFrom(i.dynamicSegment().p_offset + 4 * sizeof(Dynamic)); }, "names no string table (DT_STRTAB)"},
+        {"first dynamic entry empty", [](Image& i) { i.editDynamic([](Dynamic* e, size_t) { e[0] = Dynamic{}; }); }, "is empty"},
+        {"dynamic segment without its end entry",
+         [](Image& i) {
+             size_t end = 0;
+             i.editDynamic([&](Dynamic* e, size_t n) { end = size_t(std::find_if(e, e + n, [](const Dynamic& d) { return d.d_tag == DT_NULL; }) - e); });
+             i.editFirst(PT_DYNAMIC, [&](ProgramHeader& p) { p.p_filesz = p.p_memsz = end * sizeof(Dynamic); });
+         },
+         "has no end entry (DT_NULL)"},
+        {"dynamic segment outside every loadable segment",
+         [](Image& i) { i.editFirst(PT_DYNAMIC, [](ProgramHeader& p) { p.p_offset = p.p_vaddr = decltype(p.p_vaddr)(-0x100); }); },
+         "lies outside every loadable segment"},
+        {"dynamic segment at the file offset of another segment than its address's",
+         [](Image& i) { i.editFirst(PT_DYNAMIC, [](ProgramHeader& p) { p.p_offset = 0; }); }, "lies outside every loadable segment"},
+        {"dynamic segment at the address of another segment than its file offset's",
+         [](Image& i) { i.editFirst(PT_DYNAMIC, [](ProgramHeader& p) { p.p_vaddr = 0; }); }, "lies outside every loadable segment"},
+        {"no dynamic segment", [](Image& i) { i.editFirst(PT_DYNAMIC, [](ProgramHeader& p) { p.p_type = PT_NULL; }); }, "no dynamic segment"},
+        {"string table outside every loadable segment", [](Image& i) { i.setDynamic(DT_STRTAB, uint64_t(1) << 40); },
+         "the string table (DT_STRTAB)"},
+        {"relocations reaching past their segment", [](Image& i) { i.setDynamic(DT_RELASZ, uint64_t(1) << 30); },
+         "the relocations (DT_RELA)"},
+        {"whole file", [&](Image& i) { i = whole; }, nullptr},
+        {"whole file cut after its segments", [&](Image& i) { i.bytes = whole.bytes.substr(0, loadEnd); }, "section headers past the end of the file"},
+        {"whole file zeroed from its dynamic segment's 18th entry on",
+         [&](Image& i) {
+             i = whole;
+             i.zeroFrom(i.dynamicSegment().p_offset + 17 * sizeof(Dynamic));
+         },
+         "the section headers name no table of section names; is the file's tail zeroed?"},
     };
     const fs::path dir = fs::temp_directory_path() / ("ddplatform-loader-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -148,6 +208,43 @@ TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
             EXPECT_NE(std::string(e.what()).find(error), std::string::npos) << e.what();
         }
     }
+    fs::remove_all(dir);
+}
+
+// A bare name, like any relative path, names a file from the current folder.
+// The system loader maps the file checked, and the module knows its path
+// however often it is loaded, and whichever file was loaded before.
+TEST(LoaderTest, LoadsTheFileCheckedWhichKnowsItsPath) {
+    const fs::path dir = fs::canonical(fs::temp_directory_path()) / ("ddplatform-loader-path-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    for (const char* folder : {"a", "b"}) {
+        fs::create_directories(dir / folder);
+        fs::copy_file(DD_SERVER_PATH, dir / folder / "server.dll");
+    }
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir / "a");
+    auto fileOf = [](const LoadedServer& s) { return moduleFile(s.resources()); };
+    {
+        LoadedServer bare("server.dll");
+        EXPECT_EQ(bare.path(), (dir / "a/server.dll").string());
+        EXPECT_EQ(fileOf(bare), (dir / "a/server.dll").string());
+        {
+            // The same file again is the same module.
+            LoadedServer again((dir / "a/server.dll").string());
+            EXPECT_EQ(again.resources(), bare.resources());
+        }
+        EXPECT_EQ(fileOf(bare), (dir / "a/server.dll").string());
+    }
+    fs::current_path(dir);
+    {
+        LoadedServer relative("b/server.dll");
+        EXPECT_EQ(relative.path(), (dir / "b/server.dll").string());
+        EXPECT_EQ(fileOf(relative), (dir / "b/server.dll").string());
+        EXPECT_EQ(moduleFolder(relative.resources()), (dir / "b").string());
+    }
+    LoadedServer first((dir / "a/server.dll").string());
+    EXPECT_EQ(fileOf(first), (dir / "a/server.dll").string());
+    fs::current_path(cwd);
     fs::remove_all(dir);
 }
 

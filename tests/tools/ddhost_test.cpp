@@ -1,7 +1,9 @@
 // The command-line host, run as a program.
+#include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <link.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,9 +12,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -485,6 +490,28 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         in.read(head.data(), std::streamsize(head.size()));
         std::ofstream(dir / "truncated.dll", std::ios::binary) << head;
     }
+    {
+        // Its full size, zeroed from the dynamic segment on.
+        std::string bytes = slurp(DD_SERVER_PATH);
+        ElfW(Ehdr) eh;
+        std::memcpy(&eh, bytes.data(), sizeof eh);
+        for (size_t i = 0; i < eh.e_phnum; ++i) {
+            ElfW(Phdr) p;
+            std::memcpy(&p, bytes.data() + eh.e_phoff + i * sizeof p, sizeof p);
+            if (p.p_type == PT_DYNAMIC) std::fill(bytes.begin() + std::ptrdiff_t(p.p_offset), bytes.end(), '\0');
+        }
+        std::ofstream(dir / "zero-tail.dll", std::ios::binary) << bytes;
+    }
+    // mycopy.dll in the current folder, and the faulty server by that name on
+    // the system loader's library path.
+    fs::create_directories(dir / "library");
+    fs::copy_file(DD_SERVER_PATH, dir / "mycopy.dll");
+    fs::copy_file(DD_FAULTY_SERVER_PATH, dir / "library/mycopy.dll");
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    const char* libraryPath = std::getenv("LD_LIBRARY_PATH");
+    const std::optional<std::string> oldLibraryPath = libraryPath ? std::optional<std::string>(libraryPath) : std::nullopt;
+    ::setenv("LD_LIBRARY_PATH", (dir / "library").c_str(), 1);
     std::ofstream(dir / "locked") << "";
     std::ofstream(dir / "fifo-locked") << "";
     ::mkfifo((dir / "fifo-locked.lock").c_str(), 0644);
@@ -523,6 +550,11 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
          "ddhost: notice: the class name \"XLQVTN_D11510201A.DDDataModel\" is on lines 2 and 4 of the registry " + (dir / "clash").string()},
         {dir / "clash", "", "--class xlqvtn_d11510201a.dddatamodel info", 5,
          "ddhost: cannot choose a class in the registry " + (dir / "clash").string() + ": the class name \"xlqvtn_d11510201a.dddatamodel\" is on lines 2 and 4"},
+        {dir / "new", (dir / "zero-tail.dll").string(), "info", 3, "its first entry ends it (DT_NULL); is the file's tail zeroed?"},
+        // The faulty server raises on computing tag (exit code 4).
+        {dir / "bare", "mycopy.dll", "attrs variable tag", 0, ""},
+        {dir / "bare", "mycopy.dll", "register", 0, ""},
+        {dir / "bare", "", "--class XLQVTN_D11510201A.DDDataModel attrs variable tag", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args + " with registry " + c.registry + " and server " + c.server);
@@ -536,6 +568,10 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     EXPECT_FALSE(fs::exists(dir / "new"));
     EXPECT_FALSE(fs::exists(dir / "slash"));
     EXPECT_EQ(slurp((dir / "locked").string()), "");
+    EXPECT_NE(slurp((dir / "bare").string()).find("\t" + (fs::canonical(dir) / "mycopy.dll").string() + "\t"), std::string::npos);
+    fs::current_path(cwd);
+    if (oldLibraryPath) ::setenv("LD_LIBRARY_PATH", oldLibraryPath->c_str(), 1);
+    else ::unsetenv("LD_LIBRARY_PATH");
 
     ::close(lockFd);
     ::unsetenv("DD_PLATFORM_REGISTRY");

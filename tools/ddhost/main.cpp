@@ -268,7 +268,7 @@ int runDdhost(int argc, char** argv) {
                 report(std::string(reg->parsed() ? "DllRegisterServer" : "DllUnregisterServer") + " failed (" + hresultText(hr) + ")" + (why.empty() ? "" : ": " + why));
                 return kRegistryFailed;
             }
-            std::cout << (reg->parsed() ? "registered " : "unregistered ") << path << " in " << platform::registryPath() << "\n";
+            std::cout << (reg->parsed() ? "registered " : "unregistered ") << server->path() << " in " << platform::registryPath() << "\n";
             if (reg->parsed()) noticeNameClashes(*server);
             return kOk;
         }

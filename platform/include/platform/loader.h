@@ -10,10 +10,13 @@ namespace platform {
 // A server file loaded into the host by path, reached through its exports.
 class PLATFORM_API LoadedServer {
 public:
-    // Loads the file; throws std::runtime_error with the reason when it cannot
-    // be loaded or lacks an export. Before the system loader sees the file it
-    // must be an ELF shared object of this machine's class, byte order and
-    // architecture whose program headers and loadable segments lie inside it.
+    // Loads the file; throws std::runtime_error "cannot load PATH: reason"
+    // when it cannot be loaded or lacks an export. A relative path, a bare file
+    // name too, names a file from the current folder. Before the system loader
+    // sees the file it must be an ELF shared object of this machine's class,
+    // byte order and architecture whose program headers and loadable segments
+    // lie inside it and whose dynamic segment is whole; the loader then maps
+    // the file checked, through its open descriptor.
     explicit LoadedServer(const std::string& path);
     ~LoadedServer();
     LoadedServer(const LoadedServer&) = delete;
@@ -34,10 +37,12 @@ public:
     bool canUnloadNow() const;
     // The server's resource table, or null when it has none.
     const ResourceTable* resources() const;
+    // The absolute path of the file.
     const std::string& path() const { return path_; }
 
 private:
     std::string path_;
+    std::string name_;  // the name the system loader knows the file by
     void* handle_ = nullptr;
     HResult (*getClassObject_)(const Guid&, const Guid&, void**) = nullptr;
     HResult (*register_)() = nullptr;
