@@ -1,6 +1,6 @@
 // ddhost's input parsers under libFuzzer. The first byte of an input picks
 // what the rest is: a values file, or the argument of --set, --reply,
-// --respond or --answer. Any input gives a result or the parsers' UsageError;
+// --respond, --answer, --abort-at or --device-status. Any input gives a result or the parsers' UsageError;
 // whatever parses, and every message, prints as valid UTF-8 without throwing.
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
-        switch (data[0] % 5) {
+        switch (data[0] % 7) {
             case 0: {
                 std::istringstream in(text);
                 for (const auto& a : ddhost::parseValuesFile(in, "fuzz.json")) assignment(a);
@@ -63,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 3: ddhost::parseRespond(text); break;
+            case 5:
+                if (ddhost::parseAbortAt(text) < 1) __builtin_trap();
+                break;
+            case 6: ddhost::parseDeviceStatus(text); break;
             default: print("answer", ddhost::parseAnswer(text)); break;
         }
     } catch (const ddhost::UsageError& e) {
