@@ -228,14 +228,7 @@ FileState readFile(const std::string& path, bool attributes = false) {
     if (S_ISDIR(s.st.st_mode)) fail("cannot read the registry " + path, EISDIR);
     if (!S_ISREG(s.st.st_mode)) throw RegistryError("cannot read the registry " + path + ": not a regular file");
     s.exists = true;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failErrno("cannot read the registry ", path);
-        if (n == 0) break;
-        s.bytes.append(buf, size_t(n));
-    }
+    if (!readAll(fd.get(), s.bytes)) failErrno("cannot read the registry ", path);
     if (attributes) s.attributes = attributesOf(fd.get(), "the registry " + path);
     return s;
 }

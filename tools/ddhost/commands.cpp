@@ -142,13 +142,8 @@ std::string readValuesFile(const std::string& path) {
     platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) throw refuse(errno);
     std::string text;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n == 0) return text;
-        if (n < 0 && errno != EINTR) throw refuse(errno);
-        if (n > 0) text.append(buffer, size_t(n));
-    }
+    if (!platform::readAll(fd.get(), text)) throw refuse(errno);
+    return text;
 }
 
 // The values file first, then each --set in order. Every name must be a

@@ -81,6 +81,15 @@ std::string hresultText(platform::HResult hr) {
     return text;
 }
 
+// Loads the server file into server; its failures are LoadErrors.
+void load(std::optional<platform::LoadedServer>& server, const std::string& path) {
+    try {
+        server.emplace(path);
+    } catch (const std::exception& e) {
+        throw LoadError(e.what());
+    }
+}
+
 std::string defaultServerPath() {
     static int anchor;
     return platform::moduleFolder(&anchor) + "/" DD_DEFAULT_SERVER;
@@ -133,11 +142,7 @@ void noticeNameClashes(const platform::LoadedServer& server) {
 class Session {
 public:
     Session(const std::string& serverPath, bool init = true) {
-        try {
-            server_.emplace(serverPath);
-        } catch (const std::exception& e) {
-            throw LoadError(e.what());
-        }
+        load(server_, serverPath);
         ids_ = classesOf(*server_);
         hostlib::registerClasses();
         host_.emplace();
@@ -257,11 +262,7 @@ int runDdhost(int argc, char** argv) {
         std::string path = serverPathFor(serverPath, className);
         if (reg->parsed() || unreg->parsed()) {
             std::optional<platform::LoadedServer> server;
-            try {
-                server.emplace(path);
-            } catch (const std::exception& e) {
-                throw LoadError(e.what());
-            }
+            load(server, path);
             platform::HResult hr = reg->parsed() ? server->registerServer() : server->unregisterServer();
             if (platform::failed(hr)) {
                 std::string why = platform::takeErrorInfo();

@@ -2,6 +2,8 @@
 // An open file descriptor that is closed when its holder goes.
 #include <unistd.h>
 
+#include <cerrno>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -42,5 +44,17 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Reads fd from where it stands to its end, appending to out; false with
+// errno set when a read fails.
+inline bool readAll(int fd, std::string& out) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n > 0) out.append(buffer, size_t(n));
+        else if (errno != EINTR) return false;
+    }
+}
 
 }  // namespace platform
