@@ -2,7 +2,10 @@
 // An open file descriptor that is closed when its holder goes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -46,14 +49,31 @@ private:
 };
 
 // Reads fd from where it stands to its end, appending to out; false with
-// errno set when a read fails.
-inline bool readAll(int fd, std::string& out) {
+// errno set when a read fails, EFBIG when the file holds more than `limit`
+// bytes (out then holds the first limit + 1 of them at most) and ENOMEM when
+// the memory runs out.
+inline bool readAll(int fd, std::string& out, size_t limit = SIZE_MAX) {
     char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) return true;
-        if (n > 0) out.append(buffer, size_t(n));
-        else if (errno != EINTR) return false;
+    size_t total = 0;
+    try {
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n == 0) return true;
+            if (n < 0) {
+                if (errno != EINTR) return false;
+                continue;
+            }
+            const size_t take = std::min(size_t(n), limit - total + (limit == SIZE_MAX ? 0 : 1));
+            out.append(buffer, take);
+            total += size_t(n);
+            if (total > limit) {
+                errno = EFBIG;
+                return false;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
     }
 }
 
