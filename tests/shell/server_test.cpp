@@ -15,6 +15,7 @@
 #include "platform/loader.h"
 #include "platform/registry.h"
 #include "shell/server_ids.h"
+#include "../support/scoped.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(ServerTest, ServerPathAndNameNameTheLoadedFile) {
 TEST_F(ServerTest, RegistersAndUnregistersItsClasses) {
     auto registry = std::filesystem::temp_directory_path() / ("dd_shell_registry_" + std::to_string(::getpid()));
     std::filesystem::remove(registry);
-    ::setenv("DD_PLATFORM_REGISTRY", registry.c_str(), 1);
+    const ddsupport::ScopedEnv registryPath("DD_PLATFORM_REGISTRY", registry.string());
 
     EXPECT_EQ(server->registerServer(), platform::S_OK);
     for (auto [clsid, name] : {std::pair{dd::ids::KernelInformation, dd::KernelInformationClassName},
@@ -85,7 +86,6 @@ TEST_F(ServerTest, RegistersAndUnregistersItsClasses) {
     EXPECT_FALSE(platform::registryFind(dd::ids::KernelInformation));
     EXPECT_FALSE(platform::registryFind(dd::ids::DDDataModel));
 
-    ::unsetenv("DD_PLATFORM_REGISTRY");
     std::filesystem::remove(registry);
     std::filesystem::remove(registry.string() + ".lock");
 }
