@@ -71,49 +71,59 @@ TEST_F(Form, TheNestedFormReadsItsSecondPartOnlyWhenTheFirstHolds) {
 }
 
 // Every condition compares by number. Each row: a current value and what
-// =, <>, <, >= give against 0 and then against 5 (1 holds, 0 does not). A
-// value with no number equals no constant: only <> holds.
+// =, <>, <, <=, >, >= give against 0 and then against 5 (1 holds, 0 does not),
+// with values at, just below and just above each constant. A value with no
+// number equals no constant: only <> holds.
 TEST_F(Form, AValueComparesByItsNumberAndAValueWithNoNumberEqualsNoConstant) {
     const char* x = "HWBLOCKTABLEENTRY2";
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         Variant value;
-        const char* results;  // =0 <>0 <0 >=0  =5 <>5 <5 >=5
+        const char* results;  // =0 <>0 <0 <=0 >0 >=0  =5 <>5 <5 <=5 >5 >=5
     } rows[] = {
-        {Variant(), "1001 0110"},  // Empty is 0
-        {Variant::boolean(true), "0110 0110"},
-        {Variant::boolean(false), "1001 0110"},
-        {Variant(int16_t(5)), "0101 1001"},
-        {Variant(int32_t(70000)), "0101 0101"},
-        {Variant(5.0f), "0101 1001"},
-        {Variant(-2.5), "0110 0110"},
-        {Variant::byte(0), "1001 0110"},
-        {Variant::currency(50000), "0101 1001"},
-        {Variant::date(5.0), "0101 1001"},
-        {Variant::decimal(0.5), "0101 0110"},
-        {Variant(inf), "0101 0101"},
-        {Variant(-inf), "0110 0110"},
-        {Variant(" 5 "), "0101 1001"},  // a numeric text is its number
-        {Variant("-0"), "1001 0110"},
+        {Variant(), "100101 011100"},  // Empty is 0
+        {Variant::boolean(true), "011100 011100"},
+        {Variant::boolean(false), "100101 011100"},
+        {Variant(int16_t(5)), "010011 100101"},
+        {Variant(int16_t(4)), "010011 011100"},
+        {Variant(int16_t(6)), "010011 010011"},
+        {Variant(int32_t(-1)), "011100 011100"},
+        {Variant(int32_t(1)), "010011 011100"},
+        {Variant(4.999), "010011 011100"},
+        {Variant(5.001), "010011 010011"},
+        {Variant(-0.001), "011100 011100"},
+        {Variant(0.001f), "010011 011100"},
+        {Variant(int32_t(70000)), "010011 010011"},
+        {Variant(5.0f), "010011 100101"},
+        {Variant(-2.5), "011100 011100"},
+        {Variant::byte(0), "100101 011100"},
+        {Variant::currency(50000), "010011 100101"},
+        {Variant::date(5.0), "010011 100101"},
+        {Variant::decimal(0.5), "010011 011100"},
+        {Variant(inf), "010011 010011"},
+        {Variant(-inf), "011100 011100"},
+        {Variant(" 5 "), "010011 100101"},  // a numeric text is its number
+        {Variant("-0"), "100101 011100"},
         // No number: Null, NaN, texts that are none or beyond the Double
         // range, an Error value, objects, an array.
-        {Variant::null(), "0100 0100"},
-        {Variant(std::nan("")), "0100 0100"},
-        {Variant(std::nanf("")), "0100 0100"},
-        {Variant("abc"), "0100 0100"},
-        {Variant(""), "0100 0100"},
-        {Variant("1E+400"), "0100 0100"},
-        {Variant::error(5), "0100 0100"},
-        {Variant(Ref<platform::IUnknown>(obj)), "0100 0100"},
-        {Variant(Ref<platform::IUnknown>()), "0100 0100"},
-        {Variant::array({int16_t(5)}), "0100 0100"},
+        {Variant::null(), "010000 010000"},
+        {Variant(std::nan("")), "010000 010000"},
+        {Variant(std::nanf("")), "010000 010000"},
+        {Variant("abc"), "010000 010000"},
+        {Variant(""), "010000 010000"},
+        {Variant("1E+400"), "010000 010000"},
+        {Variant::error(5), "010000 010000"},
+        {Variant(Ref<platform::IUnknown>(obj)), "010000 010000"},
+        {Variant(Ref<platform::IUnknown>()), "010000 010000"},
+        {Variant::array({int16_t(5)}), "010000 010000"},
     };
     for (const auto& row : rows) {
         host.setValue(x, row.value);
         std::string got;
         for (int constant : {0, 5}) {
             if (!got.empty()) got += ' ';
-            for (const Condition& c : {eq(x, constant), ne(x, constant), lt(x, constant), ge(x, constant)})
+            for (const Condition& c : {eq(x, constant), ne(x, constant), lt(x, constant), le(x, constant),
+                                       gt(x, constant), ge(x, constant)})
                 got += holds(c) ? '1' : '0';
         }
         EXPECT_EQ(got, row.results) << row.value.describe();
