@@ -9,6 +9,7 @@
 #include "host/classes.h"
 #include "host/component.h"
 #include "hostlib/host.h"
+#include "hostlib/open.h"
 #include "shell/catalogue.h"
 #include "shell/name_index.h"
 #include "platform/classes.h"
@@ -36,19 +37,7 @@ struct Fixture {
         host.reset();
     }
 
-    void initAll() {
-        auto cm = host->model();
-        auto cl = host->commandList();
-        auto rl = host->relationList();
-        model->InitVariables(cm.get(), cl.get(), rl.get());
-        model->InitCommands(cm.get(), cl.get(), rl.get());
-        model->InitMenus(cm.get(), cl.get(), rl.get());
-        model->InitMethods(cm.get(), cl.get(), rl.get());
-        model->InitRelations(cm.get(), cl.get(), rl.get());
-        model->InitArrays(cm.get(), cl.get(), rl.get());
-        model->InitCollections(cm.get(), cl.get(), rl.get());
-        model->InitEditDisplays(cm.get(), cl.get(), rl.get());
-    }
+    void initAll() { hostlib::registerAll(*model, *host); }
 };
 
 void RegisterAllItems(benchmark::State& state) {

@@ -80,7 +80,7 @@ struct Session {
     std::vector<Ref<IUnknown>> objects;
 
     Session() {
-        ddsupport::initAll(*model, h.model(), h.commandList(), h.relationList());
+        hostlib::registerAll(*model, h.model(), h.commandList(), h.relationList());
         for (const CatalogueItem& item : ddsupport::catalogueItems()) objects.push_back(h.object(item));
     }
 

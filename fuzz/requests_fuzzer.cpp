@@ -259,7 +259,7 @@ std::string quoted(const std::string& s) {
 class Session {
 public:
     Session() {
-        ddsupport::initAll(*model_, host_.model().get(), host_.commandList().get(), host_.relationList().get());
+        hostlib::registerAll(*model_, host_);
         host_.markRegistered();
     }
 
@@ -347,7 +347,7 @@ private:
         Ref<IUnknown> obj = given.obj;
         try {
             ddsupport::Result result =
-                ddsupport::ask(*model_, r.request, host_.kernel().get(), host_.model().get(), name, obj);
+                ddsupport::ask(*model_, r.request, host_, name, obj);
             if (!platform::sameObject(obj, given.obj) || !platform::sameObject(result.object, given.obj))
                 fault(call + " returned another object than Obj");
         } catch (const platform::AutomationError& e) {

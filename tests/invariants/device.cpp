@@ -12,7 +12,7 @@ namespace invariants {
 using platform::Text;
 
 Device::Device(const ValueSet& values) : model_(platform::make<dd::DDDataModel>()) {
-    ddsupport::initAll(*model_, host.model().get(), host.commandList().get(), host.relationList().get());
+    hostlib::registerAll(*model_, host);
     for (const auto& [name, value] : values.values) host.setValue(name, value);
     open();
 }
@@ -48,7 +48,7 @@ Answer Device::answer(const Ref<IUnknown>& obj, Keep keep, Call call) {
 
 Answer Device::ask(Request request, std::string_view name, const Ref<IUnknown>& obj, Keep keep) {
     return answer(obj, keep, [&](Ref<IUnknown>& o) {
-        return ddsupport::ask(*model_, request, host.kernel().get(), host.model().get(), Text(name), o);
+        return ddsupport::ask(*model_, request, host, Text(name), o);
     });
 }
 

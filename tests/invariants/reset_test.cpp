@@ -29,7 +29,7 @@ class Session {
 public:
     Session() {
         hostlib::registerClasses();
-        ddsupport::initAll(*model_, host.model().get(), host.commandList().get(), host.relationList().get());
+        hostlib::registerAll(*model_, host);
         host.markRegistered();
     }
 
@@ -49,8 +49,7 @@ public:
             Ref<IUnknown> obj = host.find(std::string(item.name), item.kind);
             const Ref<IUnknown> given = obj;
             out.push_back(answer([&] {
-                ddsupport::ask(*model_, ddsupport::attrsRequestOf(item.kind), host.kernel().get(),
-                               host.model().get(), Text(item.name), obj);
+                ddsupport::ask(*model_, ddsupport::attrsRequestOf(item.kind), host, Text(item.name), obj);
             }));
             out.back()["state"] = hostlib::dump(given.get());
         }

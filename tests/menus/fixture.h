@@ -14,6 +14,7 @@
 #include "host/component.h"
 #include "hostlib/dump.h"
 #include "hostlib/host.h"
+#include "hostlib/open.h"
 #include "platform/classes.h"
 #include "shell/public_classes.h"
 
@@ -54,18 +55,9 @@ protected:
         return names;
     }
 
-    // The collections, then the arrays, as a frame computes them on opening
-    // the device (dynamic_variables follows CURROUTPASSIGN1 as it is now).
-    void openDevice() {
-        for (const auto& name : registered(host::ItemKind::Collection)) {
-            Ref<IUnknown> obj = object(name, host::ItemKind::Collection);
-            model->ComputeCollectionAttrs(kernel.get(), cm.get(), Text(name), obj);
-        }
-        for (const auto& name : registered(host::ItemKind::Array)) {
-            Ref<IUnknown> obj = object(name, host::ItemKind::Array);
-            model->ComputeArrayAttrs(kernel.get(), cm.get(), Text(name), obj);
-        }
-    }
+    // What a frame computes on opening the device (dynamic_variables follows
+    // CURROUTPASSIGN1 as it is now); no item raises.
+    void openDevice() { EXPECT_TRUE(hostlib::openDevice(*model, host).empty()); }
 
     Ref<IUnknown> object(const std::string& name, int32_t kind) {
         Ref<IUnknown> obj = host.find(name, kind);
@@ -76,7 +68,7 @@ protected:
     // ComputeMenuAttrs on the menu's registered object; its state afterwards.
     json menu(const std::string& name) {
         Ref<IUnknown> obj = object(name, host::ItemKind::Menu);
-        Ref<IUnknown> result = model->ComputeMenuAttrs(kernel.get(), cm.get(), Text(name), obj);
+        Ref<IUnknown> result = hostlib::computeAttrs(*model, host, host::ItemKind::Menu, Text(name), obj);
         EXPECT_EQ(result.get(), obj.get()) << name;
         return hostlib::dump(obj.get());
     }

@@ -10,14 +10,13 @@
 
 #include "host/classes.h"
 #include "host/component.h"
+#include "hostlib/host.h"
+#include "hostlib/open.h"
 #include "shell/catalogue.h"
 
 namespace ddsupport {
 
 using host::IDDDataModel;
-using host::IHostComponentModel;
-using host::IHostItemRefList;
-using host::IHostKernel;
 using platform::IUnknown;
 using platform::Ref;
 using platform::Text;
@@ -60,19 +59,6 @@ inline const platform::Guid& hostClassOf(int32_t kind) {
         case host::ItemKind::Array: return host::clsid::HostArray;
         default: return host::clsid::HostCollection;
     }
-}
-
-// Registers every item through the Init members.
-inline void initAll(IDDDataModel& model, IHostComponentModel* cm, IHostItemRefList* commandList,
-                    IHostItemRefList* relationList) {
-    model.InitVariables(cm, commandList, relationList);
-    model.InitCommands(cm, commandList, relationList);
-    model.InitMenus(cm, commandList, relationList);
-    model.InitMethods(cm, commandList, relationList);
-    model.InitRelations(cm, commandList, relationList);
-    model.InitArrays(cm, commandList, relationList);
-    model.InitCollections(cm, commandList, relationList);
-    model.InitEditDisplays(cm, commandList, relationList);
 }
 
 // The members of IDDDataModel that take (Kernel, ComponentModel, Name, Obj).
@@ -139,31 +125,30 @@ struct Result {
     std::optional<VBool> flag;
 };
 
-// Calls the member of request r with the arguments as given.
-inline Result ask(IDDDataModel& m, Request r, IHostKernel* k, IHostComponentModel* cm, const Text& name,
+// Calls the member of request r with the arguments as given; the attribute
+// members of the item kinds as the opening pass calls them.
+inline Result ask(IDDDataModel& m, Request r, host::IHostKernel* k, host::IHostComponentModel* cm, const Text& name,
                   Ref<IUnknown>& obj) {
     switch (r) {
-        case Request::VarAttrs: return {m.ComputeVarAttrs(k, cm, name, obj), {}};
         case Request::VarType: return {m.ComputeVarType(k, cm, name, obj), {}};
         case Request::VarValidity: {
             VBool flag = m.ComputeVarValidity(k, cm, name, obj);
             return {obj, flag};
         }
-        case Request::CmdAttrs: return {m.ComputeCmdAttrs(k, cm, name, obj), {}};
-        case Request::MenuAttrs: return {m.ComputeMenuAttrs(k, cm, name, obj), {}};
-        case Request::MethodAttrs: return {m.ComputeMethodAttrs(k, cm, name, obj), {}};
         case Request::MethodValidity: {
             VBool flag = m.ComputeMethodValidity(k, cm, name, obj);
             return {obj, flag};
         }
-        case Request::RefreshSpecifier: return {m.ComputeRefreshSpecifier(k, cm, name, obj), {}};
-        case Request::ArrayAttrs: return {m.ComputeArrayAttrs(k, cm, name, obj), {}};
-        case Request::CollectionAttrs: return {m.ComputeCollectionAttrs(k, cm, name, obj), {}};
         case Request::UnitSpecifier: return {m.ComputeUnitSpecifier(k, cm, name, obj), {}};
         case Request::WriteAsOneSpecifier: return {m.ComputeWriteAsOneSpecifier(k, cm, name, obj), {}};
         case Request::EditDisplayAttrs: return {m.ComputeEditDisplayAttrs(k, cm, name, obj), {}};
+        default: return {hostlib::computeAttrs(m, k, cm, infoOf(r).itemKind, name, obj), {}};
     }
-    return {obj, {}};
+}
+
+// The same on the host's kernel and item store.
+inline Result ask(IDDDataModel& m, Request r, hostlib::Host& host, const Text& name, Ref<IUnknown>& obj) {
+    return ask(m, r, host.kernel().get(), host.model().get(), name, obj);
 }
 
 }  // namespace ddsupport

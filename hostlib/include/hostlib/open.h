@@ -9,11 +9,21 @@
 
 namespace hostlib {
 
+// Registers every item through the Init members of the data model, in the
+// order of the description's catalogue: into the host's item store and lists,
+// or into those given.
+void registerAll(host::IDDDataModel& model, host::IHostComponentModel* cm, host::IHostItemRefList* commandList,
+                 host::IHostItemRefList* relationList);
+void registerAll(host::IDDDataModel& model, Host& host);
+
 // Calls the member of the data model that computes an item of this kind
 // (ComputeVarAttrs for a variable, ComputeCmdAttrs for a command, ...) and
 // returns what it returns; obj for a kind that has none.
 Ref<IUnknown> computeAttrs(host::IDDDataModel& model, Host& host, int32_t kind, const Text& name,
                            Ref<IUnknown>& obj);
+// The same with the kernel and item store given.
+Ref<IUnknown> computeAttrs(host::IDDDataModel& model, host::IHostKernel* kernel, host::IHostComponentModel* cm,
+                           int32_t kind, const Text& name, Ref<IUnknown>& obj);
 
 // An item whose computation raised an automation error while the device opened.
 struct OpeningError {
