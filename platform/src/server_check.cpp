@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 namespace platform::detail {
 
@@ -43,34 +44,38 @@ struct DynamicTable {
     int64_t tag;
     int64_t sizeTag;  // DT_NULL: size unknown
     const char* what;
+    const char* sizeWhat;
     bool required;
 };
 constexpr DynamicTable kDynamicTables[] = {
-    {DT_STRTAB, DT_STRSZ, "string table (DT_STRTAB)", true},
-    {DT_SYMTAB, DT_NULL, "symbol table (DT_SYMTAB)", true},
-    {DT_HASH, DT_NULL, "hash table (DT_HASH)", false},
-    {DT_GNU_HASH, DT_NULL, "hash table (DT_GNU_HASH)", false},
-    {DT_RELA, DT_RELASZ, "relocations (DT_RELA)", false},
-    {DT_REL, DT_RELSZ, "relocations (DT_REL)", false},
-    {DT_JMPREL, DT_PLTRELSZ, "procedure linkage relocations (DT_JMPREL)", false},
-    {DT_INIT_ARRAY, DT_INIT_ARRAYSZ, "initialisers (DT_INIT_ARRAY)", false},
-    {DT_FINI_ARRAY, DT_FINI_ARRAYSZ, "finalisers (DT_FINI_ARRAY)", false},
+    {DT_STRTAB, DT_STRSZ, "string table (DT_STRTAB)", "size of the string table (DT_STRSZ)", true},
+    {DT_SYMTAB, DT_NULL, "symbol table (DT_SYMTAB)", nullptr, true},
+    {DT_HASH, DT_NULL, "hash table (DT_HASH)", nullptr, false},
+    {DT_GNU_HASH, DT_NULL, "hash table (DT_GNU_HASH)", nullptr, false},
+    {DT_RELA, DT_RELASZ, "relocations (DT_RELA)", "size of the relocations (DT_RELASZ)", false},
+    {DT_REL, DT_RELSZ, "relocations (DT_REL)", "size of the relocations (DT_RELSZ)", false},
+    {DT_JMPREL, DT_PLTRELSZ, "procedure linkage relocations (DT_JMPREL)",
+     "size of the procedure linkage relocations (DT_PLTRELSZ)", false},
+    {DT_INIT_ARRAY, DT_INIT_ARRAYSZ, "initialisers (DT_INIT_ARRAY)", "size of the initialisers (DT_INIT_ARRAYSZ)", false},
+    {DT_FINI_ARRAY, DT_FINI_ARRAYSZ, "finalisers (DT_FINI_ARRAY)", "size of the finalisers (DT_FINI_ARRAYSZ)", false},
 };
 
 [[noreturn]] void refuse(const ServerFile& file, const std::string& why) {
     throw std::runtime_error("cannot load " + file.path + ": " + why);
 }
 
-// Reads exactly `size` bytes at `offset`; false at the end of the file.
-bool readAt(int fd, void* out, size_t size, off_t offset) {
+// Reads exactly `size` bytes at `offset`: false when the file ends first. A
+// read error refuses the file with the system's reason, not taken for its end.
+bool readAt(const ServerFile& file, void* out, size_t size, uint64_t offset) {
     auto* p = static_cast<unsigned char*>(out);
     while (size > 0) {
-        ssize_t n = ::pread(fd, p, size, offset);
+        const ssize_t n = ::pread(file.fd, p, size, off_t(offset));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) refuse(file, "cannot read it: " + std::generic_category().message(errno));
+        if (n == 0) return false;
         p += n;
         size -= size_t(n);
-        offset += n;
+        offset += uint64_t(n);
     }
     return true;
 }
@@ -86,6 +91,17 @@ std::string hex(uint64_t n) {
     return buf;
 }
 
+// "twice", "3 times".
+std::string times(size_t n) { return n == 2 ? "twice" : std::to_string(n) + " times"; }
+
+// "5", "5 and 23", "5, 23 and 30".
+std::string list(const std::vector<size_t>& numbers) {
+    std::string out;
+    for (size_t i = 0; i < numbers.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + std::to_string(numbers[i]);
+    return out;
+}
+
 std::string describe(const ProgramHeader& dynamic) {
     return "the dynamic segment (" + std::to_string(dynamic.p_filesz) + " bytes at offset " +
            std::to_string(dynamic.p_offset) + ", address " + hex(dynamic.p_vaddr) + ")";
@@ -95,7 +111,7 @@ std::string describe(const ProgramHeader& dynamic) {
 
 ElfHeader checkElfHeader(const ServerFile& file) {
     ElfHeader eh{};
-    if (file.size < sizeof eh || !readAt(file.fd, &eh, sizeof eh, 0)) refuse(file, "too short to be a shared object");
+    if (file.size < sizeof eh || !readAt(file, &eh, sizeof eh, 0)) refuse(file, "too short to be a shared object");
     if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) refuse(file, "not an ELF file");
     if (eh.e_ident[EI_CLASS] != kElfClass) refuse(file, "an ELF file of another class (32 or 64 bits) than this machine's");
     if (eh.e_ident[EI_DATA] != kElfData) refuse(file, "an ELF file of another byte order than this machine's");
@@ -114,7 +130,7 @@ std::vector<ProgramHeader> checkProgramHeaders(const ServerFile& file, const Elf
     const uint64_t tableSize = uint64_t(header.e_phnum) * sizeof(ProgramHeader);
     if (header.e_phoff > size || tableSize > size - header.e_phoff) refuse(file, "program headers past the end of the file");
     std::vector<ProgramHeader> ph(header.e_phnum);
-    if (!readAt(file.fd, ph.data(), size_t(tableSize), off_t(header.e_phoff)))
+    if (!readAt(file, ph.data(), size_t(tableSize), header.e_phoff))
         refuse(file, "program headers past the end of the file");
     bool loads = false, dynamic = false;
     for (size_t i = 0; i < ph.size(); ++i) {
@@ -149,7 +165,7 @@ std::vector<Dynamic> checkDynamicSegment(const ServerFile& file, const std::vect
     for (uint64_t at = 0, end = dynamic.p_filesz / sizeof(Dynamic) * sizeof(Dynamic); at < end && !ended;) {
         Dynamic chunk[64];
         const size_t n = size_t(std::min<uint64_t>(end - at, sizeof chunk));
-        if (!readAt(file.fd, chunk, n, off_t(dynamic.p_offset + at))) refuse(file, where + " reaches past the end of the file");
+        if (!readAt(file, chunk, n, dynamic.p_offset + at)) refuse(file, where + " reaches past the end of the file");
         for (size_t i = 0; i < n / sizeof(Dynamic) && !ended; ++i) {
             ended = chunk[i].d_tag == DT_NULL;
             if (!ended) entries.push_back(chunk[i]);
@@ -163,10 +179,17 @@ std::vector<Dynamic> checkDynamicSegment(const ServerFile& file, const std::vect
 
 void checkDynamicTables(const ServerFile& file, const std::vector<ProgramHeader>& segments, const ProgramHeader& dynamic,
                         const std::vector<Dynamic>& entries) {
-    auto value = [&](int64_t tag) -> std::optional<uint64_t> {
-        for (const Dynamic& e : entries)
-            if (e.d_tag == tag) return uint64_t(e.d_un.d_val);
-        return std::nullopt;
+    // The value of a tag's one entry. The system loader takes a tag's last
+    // entry: one named twice is refused, not checked in one entry and used in
+    // another.
+    auto value = [&](int64_t tag, const char* what) -> std::optional<uint64_t> {
+        std::vector<size_t> at;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].d_tag == tag) at.push_back(i);
+        if (at.size() > 1)
+            refuse(file, describe(dynamic) + " names the " + what + " " + times(at.size()) + " (entries " + list(at) + ")");
+        if (at.empty()) return std::nullopt;
+        return uint64_t(entries[at.front()].d_un.d_val);
     };
     // Whether [address, address + length) holds bytes of the file.
     auto fromFile = [&](uint64_t address, uint64_t length) {
@@ -175,12 +198,12 @@ void checkDynamicTables(const ServerFile& file, const std::vector<ProgramHeader>
         });
     };
     for (const DynamicTable& t : kDynamicTables) {
-        const auto address = value(t.tag);
+        const auto address = value(t.tag, t.what);
+        const uint64_t length = t.sizeTag == DT_NULL ? 0 : value(t.sizeTag, t.sizeWhat).value_or(0);
         if (!address) {
             if (t.required) refuse(file, describe(dynamic) + " names no " + t.what);
             continue;
         }
-        const uint64_t length = t.sizeTag == DT_NULL ? 0 : value(t.sizeTag).value_or(0);
         if (!fromFile(*address, length))
             refuse(file, "the " + std::string(t.what) + " (" + std::to_string(length) + " bytes at address " + hex(*address) +
                              ") lies outside the file's bytes of every loadable segment");
@@ -195,7 +218,7 @@ void checkSectionHeaders(const ServerFile& file, const ElfHeader& header) {
     SectionHeader first{};
     if (header.e_shentsize != sizeof first) refuse(file, "section headers of unexpected size");
     if (header.e_shoff > size || sizeof first > size - header.e_shoff ||
-        !readAt(file.fd, &first, sizeof first, off_t(header.e_shoff)))
+        !readAt(file, &first, sizeof first, header.e_shoff))
         refuse(file, "section headers past the end of the file; is the file truncated?");
     const uint64_t sections = header.e_shnum ? header.e_shnum : first.sh_size;
     const uint64_t names = header.e_shstrndx == SHN_XINDEX ? first.sh_link : header.e_shstrndx;
@@ -203,7 +226,7 @@ void checkSectionHeaders(const ServerFile& file, const ElfHeader& header) {
         refuse(file, "section headers past the end of the file; is the file truncated?");
     SectionHeader namesHeader{};
     if (names == SHN_UNDEF || names >= sections ||
-        !readAt(file.fd, &namesHeader, sizeof namesHeader, off_t(header.e_shoff + names * sizeof namesHeader)) ||
+        !readAt(file, &namesHeader, sizeof namesHeader, header.e_shoff + names * sizeof namesHeader) ||
         namesHeader.sh_type != SHT_STRTAB)
         refuse(file, "the section headers name no table of section names; is the file's tail zeroed?");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The check of a server file before the system loader maps it, one function
 // per table of the file. Each throws std::runtime_error "cannot load PATH:
-// reason" when the file fails it. Exported for the tests only.
+// reason" when the file fails it, or when reading it fails ("cannot read it:
+// " and the system's reason). Exported for the tests only.
 #include <link.h>
 #include <sys/stat.h>
 
@@ -43,8 +44,9 @@ PLATFORM_API std::vector<ProgramHeader> checkProgramHeaders(const ServerFile& fi
 // in the file and in memory, not empty and ended. Its entries before the end.
 PLATFORM_API std::vector<Dynamic> checkDynamicSegment(const ServerFile& file, const std::vector<ProgramHeader>& segments,
                                                       const ProgramHeader& dynamic);
-// The tables a dynamic segment's entries name: the required ones named, each
-// in a loadable segment's bytes from the file.
+// The tables a dynamic segment's entries name: the required ones named, none
+// named twice nor its size given twice, each in a loadable segment's bytes
+// from the file.
 PLATFORM_API void checkDynamicTables(const ServerFile& file, const std::vector<ProgramHeader>& segments,
                                      const ProgramHeader& dynamic, const std::vector<Dynamic>& entries);
 // The section headers, when the file has them: inside the file, naming their
