@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <elf.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,9 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
+#include "../../platform/src/server_check.h"
+#include "../support/scoped.h"
+#include "platform/fd.h"
 #include "platform/loader.h"
 #include "platform/module.h"
 
@@ -70,13 +76,39 @@ struct Image {
             if (p.p_type == PT_DYNAMIC) return p;
         throw std::logic_error("no dynamic segment");
     }
-    // The dynamic segment's entries, its end entry among them.
-    void editDynamic(const std::function<void(Dynamic*, size_t count)>& f) {
+    // The dynamic segment's entries, its end entries among them.
+    std::vector<Dynamic> dynamicEntries() const {
         const ProgramHeader d = dynamicSegment();
         std::vector<Dynamic> entries(d.p_filesz / sizeof(Dynamic));
         std::memcpy(entries.data(), bytes.data() + d.p_offset, entries.size() * sizeof(Dynamic));
+        return entries;
+    }
+    void editDynamic(const std::function<void(Dynamic*, size_t count)>& f) {
+        std::vector<Dynamic> entries = dynamicEntries();
         f(entries.data(), entries.size());
-        std::memcpy(bytes.data() + d.p_offset, entries.data(), entries.size() * sizeof(Dynamic));
+        std::memcpy(bytes.data() + dynamicSegment().p_offset, entries.data(), entries.size() * sizeof(Dynamic));
+    }
+    // The file offset of the dynamic segment's entry `index`.
+    size_t entryOffset(size_t index) const { return size_t(dynamicSegment().p_offset + index * sizeof(Dynamic)); }
+    // The index of the first entry of `tag`.
+    size_t entryOf(int64_t tag) const {
+        const auto e = dynamicEntries();
+        const auto at = std::find_if(e.begin(), e.end(), [&](const Dynamic& d) { return d.d_tag == tag; });
+        if (at == e.end()) throw std::logic_error("no dynamic entry of tag " + std::to_string(tag));
+        return size_t(at - e.begin());
+    }
+    // Puts an entry in place of the first end entry (DT_NULL) that another end
+    // entry follows: the segment keeps its end, and the new entry comes last.
+    void addDynamic(int64_t tag, uint64_t value) {
+        editDynamic([&](Dynamic* e, size_t n) {
+            for (size_t i = 0; i + 1 < n; ++i)
+                if (e[i].d_tag == DT_NULL && e[i + 1].d_tag == DT_NULL) {
+                    e[i].d_tag = tag;
+                    e[i].d_un.d_val = value;
+                    return;
+                }
+            throw std::logic_error("no room for another dynamic entry");
+        });
     }
     void setDynamic(int64_t tag, uint64_t value) {
         editDynamic([&](Dynamic* e, size_t n) {
@@ -94,6 +126,21 @@ struct Image {
         return end;
     }
 };
+
+// The tags of the dynamic entries that the check reads: the tables the system
+// loader reads first, and their sizes.
+constexpr int64_t kTagsChecked[] = {DT_STRTAB, DT_STRSZ, DT_SYMTAB, DT_HASH, DT_GNU_HASH, DT_RELA, DT_RELASZ, DT_REL,
+                                    DT_RELSZ, DT_JMPREL, DT_PLTRELSZ, DT_INIT_ARRAY, DT_INIT_ARRAYSZ, DT_FINI_ARRAY,
+                                    DT_FINI_ARRAYSZ};
+
+// The index of the entry after the last one of a tag the check reads.
+size_t afterLastChecked(const Image& image) {
+    const auto e = image.dynamicEntries();
+    size_t after = 0;
+    for (size_t i = 0; i < e.size(); ++i)
+        if (std::find(std::begin(kTagsChecked), std::end(kTagsChecked), e[i].d_tag) != std::end(kTagsChecked)) after = i + 1;
+    return after;
+}
 
 TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
     const Image whole{slurp(DD_SERVER_PATH)};
@@ -148,8 +195,8 @@ TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
          "no loadable segment"},
         {"tail zeroed from the dynamic segment on", [](Image& i) { i.zeroFrom(i.dynamicSegment().p_offset); },
          "is empty: its first entry ends it (DT_NULL); is the file's tail zeroed?"},
-        {"tail zeroed from the dynamic segment's fifth entry on",
-         [](Image& i) { i.zeroFrom(i.dynamicSegment().p_offset + 4 * sizeof(Dynamic)); }, "names no string table (DT_STRTAB)"},
+        {"tail zeroed from the entry of DT_STRTAB on", [](Image& i) { i.zeroFrom(i.entryOffset(i.entryOf(DT_STRTAB))); },
+         "names no string table (DT_STRTAB)"},
         {"first dynamic entry empty", [](Image& i) { i.editDynamic([](Dynamic* e, size_t) { e[0] = Dynamic{}; }); }, "is empty"},
         {"dynamic segment without its end entry",
          [](Image& i) {
@@ -170,12 +217,23 @@ TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
          "the string table (DT_STRTAB)"},
         {"relocations reaching past their segment", [](Image& i) { i.setDynamic(DT_RELASZ, uint64_t(1) << 30); },
          "the relocations (DT_RELA)"},
+        // The system loader takes a tag's last entry; the check must not pass
+        // the first and let the loader use another.
+        {"string table named twice", [](Image& i) { i.addDynamic(DT_STRTAB, 0x7fff0000); },
+         "names the string table (DT_STRTAB) twice (entries "},
+        {"symbol table named twice", [](Image& i) { i.addDynamic(DT_SYMTAB, 0x7fff0000); },
+         "names the symbol table (DT_SYMTAB) twice (entries "},
+        {"size of the relocations named twice", [](Image& i) { i.addDynamic(DT_RELASZ, uint64_t(1) << 30); },
+         "names the size of the relocations (DT_RELASZ) twice (entries "},
+        // A tag the check does not read may repeat.
+        {"a library needed twice",
+         [](Image& i) { i.addDynamic(DT_NEEDED, i.dynamicEntries()[i.entryOf(DT_NEEDED)].d_un.d_val); }, nullptr},
         {"whole file", [&](Image& i) { i = whole; }, nullptr},
         {"whole file cut after its segments", [&](Image& i) { i.bytes = whole.bytes.substr(0, loadEnd); }, "section headers past the end of the file"},
-        {"whole file zeroed from its dynamic segment's 18th entry on",
+        {"whole file zeroed from the dynamic entry after the last one the check reads",
          [&](Image& i) {
              i = whole;
-             i.zeroFrom(i.dynamicSegment().p_offset + 17 * sizeof(Dynamic));
+             i.zeroFrom(i.entryOffset(afterLastChecked(i)));
          },
          "the section headers name no table of section names; is the file's tail zeroed?"},
     };
@@ -211,6 +269,42 @@ TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
     fs::remove_all(dir);
 }
 
+// A read error is reported with its reason wherever the check reads, not
+// taken for the file's end. A pipe fails every read at an offset (ESPIPE), as
+// a failing disk fails with EIO, while its status says a regular file of the
+// server file's size.
+TEST(LoaderTest, ReportsAReadErrorWithItsReason) {
+    const Image whole{slurp(DD_SERVER_PATH)};
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const FileDescriptor in(ends[0]), out(ends[1]);
+    const std::string path = "/servers/server.dll";
+    const detail::ServerFile file{in.get(), whole.bytes.size(), path};
+    struct stat st {};
+    st.st_mode = S_IFREG | 0644;
+    st.st_size = off_t(whole.bytes.size());
+    const Header header = whole.header();
+    const auto segments = whole.programHeaders();
+    const ProgramHeader dynamic = whole.dynamicSegment();
+    ASSERT_NE(header.e_shoff, 0u);
+
+    const std::pair<const char*, std::function<void()>> checks[] = {
+        {"the ELF header", [&] { detail::checkServerFile(in.get(), st, path); }},
+        {"the program headers", [&] { detail::checkProgramHeaders(file, header); }},
+        {"the dynamic segment", [&] { detail::checkDynamicSegment(file, segments, dynamic); }},
+        {"the section headers", [&] { detail::checkSectionHeaders(file, header); }},
+    };
+    for (const auto& [name, check] : checks) {
+        SCOPED_TRACE(name);
+        try {
+            check();
+            ADD_FAILURE() << "passed";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "cannot load " + path + ": cannot read it: " + std::generic_category().message(ESPIPE));
+        }
+    }
+}
+
 // A bare name, like any relative path, names a file from the current folder.
 // The system loader maps the file checked, and the module knows its path
 // however often it is loaded, and whichever file was loaded before.
@@ -221,8 +315,7 @@ TEST(LoaderTest, LoadsTheFileCheckedWhichKnowsItsPath) {
         fs::create_directories(dir / folder);
         fs::copy_file(DD_SERVER_PATH, dir / folder / "server.dll");
     }
-    const fs::path cwd = fs::current_path();
-    fs::current_path(dir / "a");
+    std::optional<ddsupport::ScopedWorkingFolder> cwd(std::in_place, (dir / "a").string());
     auto fileOf = [](const LoadedServer& s) { return moduleFile(s.resources()); };
     {
         LoadedServer bare("server.dll");
@@ -235,7 +328,8 @@ TEST(LoaderTest, LoadsTheFileCheckedWhichKnowsItsPath) {
         }
         EXPECT_EQ(fileOf(bare), (dir / "a/server.dll").string());
     }
-    fs::current_path(dir);
+    cwd.reset();
+    cwd.emplace(dir.string());
     {
         LoadedServer relative("b/server.dll");
         EXPECT_EQ(relative.path(), (dir / "b/server.dll").string());
@@ -244,7 +338,7 @@ TEST(LoaderTest, LoadsTheFileCheckedWhichKnowsItsPath) {
     }
     LoadedServer first((dir / "a/server.dll").string());
     EXPECT_EQ(fileOf(first), (dir / "a/server.dll").string());
-    fs::current_path(cwd);
+    cwd.reset();
     fs::remove_all(dir);
 }
 

@@ -15,8 +15,9 @@ public:
     // name too, names a file from the current folder. Before the system loader
     // sees the file it must be an ELF shared object of this machine's class,
     // byte order and architecture whose program headers and loadable segments
-    // lie inside it and whose dynamic segment is whole; the loader then maps
-    // the file checked, through its open descriptor.
+    // lie inside it and whose dynamic segment is whole, naming each table it
+    // checks once; the loader then maps the file checked, through its open
+    // descriptor. A read error is reported with its reason.
     explicit LoadedServer(const std::string& path);
     ~LoadedServer();
     LoadedServer(const LoadedServer&) = delete;
