@@ -1,0 +1,101 @@
+#pragma once
+// What the parts of the class registry share: the text format, the file as
+// read and its atomic replacement, and the lock.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/fd.h"
+#include "platform/registry.h"
+
+namespace platform::registry_detail {
+
+inline std::string reason(int err) { return std::generic_category().message(err); }
+
+[[noreturn]] inline void fail(const std::string& what, int err) { throw RegistryError(what + ": " + reason(err)); }
+
+// Fails with the reason in errno, read before the text is put together.
+template <class... Parts>
+[[noreturn]] void failErrno(const Parts&... parts) {
+    const int err = errno;
+    std::string what;
+    (what += ... += parts);
+    fail(what, err);
+}
+
+inline bool allDigits(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+inline std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+inline std::string lastPartOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// ---- The text format (registry_text.cpp) ----
+
+// A text as a message shows it: quoted, tabs, line breaks and NUL bytes visible.
+std::string shown(const std::string& text);
+// Throws std::invalid_argument when a field of the entry cannot be stored.
+void checkEntry(const RegistryEntry& e);
+
+// ---- The file and its atomic replacement (registry_file.cpp) ----
+
+// The file a path names after following symbolic links in its last part.
+struct Target {
+    std::string path;
+    std::string link;  // the registry path when it is a link, else empty
+};
+
+// A file's extended attributes (its ACL among them): names and values.
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+struct FileState {
+    bool exists = false;
+    struct stat st {};
+    std::string bytes;
+    Attributes attributes;  // read when asked for
+};
+
+// The registry as it is; no file is an empty one (exists false).
+FileState readFile(const std::string& path, bool attributes = false);
+// Refuses a registry that we could not replace, before anything is created.
+void checkWritable(const std::string& path, const FileState& file);
+// Creates the folders of a registry file that is to be created.
+void makeFolder(const Target& t);
+// Replaces the file in one step with `bytes`, keeping what `old` had.
+void replaceFile(const std::string& path, const FileState& old, const std::string& bytes);
+
+// ---- The lock and the sweep of stale copies (registry_lock.cpp) ----
+
+// DD_PLATFORM_REGISTRY_LOCK_TIMEOUT: seconds in decimal digits with an
+// optional fraction (no sign, exponent or blank), from 0 to a day.
+struct LockTimeout {
+    double seconds;
+    std::string text;
+};
+LockTimeout lockTimeout();
+
+// Serialises read-modify-write between processes through a lock file beside
+// the registry file.
+class WriteLock {
+public:
+    // Gives up with RegistryError when the lock cannot be taken in time.
+    WriteLock(const std::string& file, const FileState& registry, const LockTimeout& timeout);
+
+private:
+    FileDescriptor fd_;  // closing it releases the lock
+};
+
+// Removes the copies that writers which are gone left beside the registry.
+void removeStaleCopies(const std::string& path);
+
+}  // namespace platform::registry_detail
