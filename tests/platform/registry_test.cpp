@@ -24,8 +24,11 @@
 #include "platform/registry.h"
 #include "platform/server.h"
 
+#include "../support/scoped.h"
+
 using namespace platform;
 namespace fs = std::filesystem;
+using ddsupport::ScopedEnv;
 
 namespace {
 
@@ -39,14 +42,14 @@ protected:
         dir_ = fs::temp_directory_path() / ("ddplatform-test-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         path_ = (dir_ / "sub" / "registry").string();
-        ::setenv("DD_PLATFORM_REGISTRY", path_.c_str(), 1);
+        registry_.set(path_);
     }
-    void TearDown() override {
-        ::unsetenv("DD_PLATFORM_REGISTRY");
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
     std::string path_;
+    // Restored whatever the test set them to.
+    ScopedEnv registry_{"DD_PLATFORM_REGISTRY", std::nullopt};
+    ScopedEnv lockTimeout_{"DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", std::nullopt};
 };
 
 TEST_F(RegistryTest, RoundTrip) {
@@ -309,7 +312,8 @@ protected:
         fs::create_directories(dir_);
         fs::permissions(dir_, fs::perms::all);  // reachable by an ordinary user
         fs::path registry = dir_ / "registry";
-        ::setenv("DD_PLATFORM_REGISTRY", registry.c_str(), 1);
+        registry_.set(registry.string());
+        lockTimeout_.set(std::nullopt);
         row.make(dir_);
         fs::path checked = dir_ / row.checked;
         const Snapshot path0 = snapshot(registry), file0 = snapshot(checked);
@@ -320,15 +324,15 @@ protected:
         if (row.holdLock) {
             lockFd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
             ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
-            ::setenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "0.3", 1);
+            lockTimeout_.set("0.3");
         }
-        if (row.timeout) ::setenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", row.timeout, 1);
+        if (row.timeout) lockTimeout_.set(row.timeout);
         ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
         auto start = std::chrono::steady_clock::now();
         Result r = attempt([&] { return registering ? m.registerServer() : m.unregisterServer(); }, row.unprivileged);
         auto took = std::chrono::steady_clock::now() - start;
         if (lockFd >= 0) ::close(lockFd);
-        ::unsetenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT");
+        lockTimeout_.set(std::nullopt);
 
         EXPECT_LT(took, std::chrono::seconds(3));
         if (!expect.error.empty()) {
@@ -585,7 +589,7 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
     constexpr int kWriters = 6, kCycles = 30;
     fs::create_directories(fs::path(path_).parent_path());
     put(path_, kForeign + "\n");
-    ::setenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "60", 1);
+    lockTimeout_.set("60");
     std::vector<std::string> lines = {kForeign};
     std::vector<RegistryEntry> entries;
     for (int w = 0; w < kWriters; ++w) {
@@ -631,7 +635,6 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
                 --running;
             }
     }
-    ::unsetenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT");
     EXPECT_EQ(badLook, "") << "a look at the registry found it half written";
     for (int st : status) EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
     EXPECT_GT(looks, 1u);
