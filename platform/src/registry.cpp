@@ -17,10 +17,15 @@ using namespace registry_detail;
 
 namespace {
 
+// HOME, else the user database's home folder of our uid. With neither there
+// is no default: a shared folder such as /tmp would let another user plant
+// the registry.
 std::string homeFolder() {
     if (const char* h = std::getenv("HOME"); h && *h) return h;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return "/tmp";
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    throw RegistryError("cannot find the registry: there is no home folder (HOME is unset or empty, and uid " +
+                        std::to_string(::getuid()) +
+                        " has none in the user database); set DD_PLATFORM_REGISTRY to the registry's path");
 }
 
 // "lines 2 and 5", "lines 2, 5 and 9".

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -641,6 +642,56 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
     EXPECT_EQ(registryEntries().size(), entries.size() + 1);
     for (const auto& e : entries) EXPECT_EQ(registryFind(e.clsid), e) << e.name;
     EXPECT_EQ(slurp(path_).rfind(kForeign + "\n", 0), 0u);
+}
+
+// With no home folder (HOME unset, no user database entry for the uid) there
+// is no default registry: every operation refuses and says what to set, and
+// nothing is made under /tmp, where another user could plant a registry.
+TEST_F(RegistryTest, NoHomeFolderNoRegistry) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as an uid that the user database does not know";
+    uid_t homeless = 3000000;
+    while (::getpwuid(homeless)) ++homeless;
+    const Snapshot tmp0 = snapshot("/tmp/.ddplatform"), registry0 = snapshot("/tmp/.ddplatform/registry");
+    ScopedEnv home("HOME", std::nullopt);
+    registry_.set(std::nullopt);
+    const Result r = attempt(
+        [] {
+            ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
+            const std::pair<const char*, std::function<void()>> ops[] = {
+                {"path", [] { registryPath(); }},
+                {"entries", [] { registryEntries(); }},
+                {"find by name", [] { registryFindByName("Lib.A"); }},
+                {"add", [] { registryAdd({kA, "Lib.A", "/srv/a.so", "Both"}); }},
+                {"remove", [] { registryRemove(kA); }},
+                {"register", [&] {
+                     if (m.registerServer() != SELFREG_E_CLASS) throw std::logic_error("registered");
+                     throw RegistryError(takeErrorInfo());
+                 }},
+            };
+            std::string said;
+            for (const auto& [name, op] : ops) {
+                try {
+                    op();
+                    said += std::string(name) + ": no error\n";
+                } catch (const RegistryError& e) {
+                    said += std::string(name) + ": " + e.what() + "\n";
+                } catch (const std::exception& e) {
+                    said += std::string(name) + ": not a RegistryError: " + e.what() + "\n";
+                }
+            }
+            setErrorInfo(said);
+            return S_OK;
+        },
+        true, homeless);
+    ASSERT_EQ(r.hr, S_OK) << r.error;
+    std::istringstream lines(r.error);
+    int ops = 0;
+    for (std::string line; std::getline(lines, line); ++ops)
+        EXPECT_NE(line.find(": cannot find the registry: there is no home folder"), std::string::npos) << line;
+    EXPECT_EQ(ops, 6) << r.error;
+    EXPECT_NE(r.error.find("set DD_PLATFORM_REGISTRY"), std::string::npos) << r.error;
+    EXPECT_TRUE(snapshot("/tmp/.ddplatform") == tmp0);
+    EXPECT_TRUE(snapshot("/tmp/.ddplatform/registry") == registry0);
 }
 
 TEST_F(RegistryTest, OneClassThatCannotBeStoredChangesNoClass) {

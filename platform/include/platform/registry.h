@@ -11,7 +11,7 @@
 namespace platform {
 
 // The class registry: one file whose place the setting DD_PLATFORM_REGISTRY
-// chooses (default $HOME/.ddplatform/registry). A line that is an entry holds
+// chooses (default $HOME/.ddplatform/registry, see registryPath). A line that is an entry holds
 // class id, class name, server file and threading model, separated by tabs.
 // Every other line (comments, blank lines, lines of another shape) belongs to
 // someone else and is kept byte for byte, and so is each line's end (LF or
@@ -62,6 +62,11 @@ private:
     std::vector<Line> lines_;
 };
 
+// DD_PLATFORM_REGISTRY when set and not empty, else
+// HOME/.ddplatform/registry, HOME being the setting or, when that is unset or
+// empty, the user database's home folder of the process's uid. Throws
+// RegistryError when there is no home folder either (never a shared folder
+// such as /tmp); every registry operation below then refuses the same way.
 PLATFORM_API std::string registryPath();
 
 // Adds or replaces the entries of `add` and removes the entries of the class
