@@ -116,7 +116,7 @@ size_t registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<G
     if (!change.changed) return 0;
     checkWritable(target.path, old);
     removeStaleCopies(target.path);
-    replaceFile(target.path, old, change.text.str());
+    replaceFile(target.path, old, change.text.str(), [&] { lock.check(target.path); });
     return change.removed;
 }
 

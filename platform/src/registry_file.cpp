@@ -131,7 +131,8 @@ void checkWritable(const std::string& path, const FileState& file) {
 // mode carry over. The new content is on disk before the rename; once it is
 // in place nothing reports failure: flushing the folder is best effort (a
 // folder we may write but not read cannot be opened for it).
-void replaceFile(const std::string& path, const FileState& old, const std::string& bytes) {
+void replaceFile(const std::string& path, const FileState& old, const std::string& bytes,
+                 const std::function<void()>& beforeRename) {
     static std::atomic<unsigned> counter{0};
     std::string tmp;
     FileDescriptor fd;
@@ -147,6 +148,7 @@ void replaceFile(const std::string& path, const FileState& old, const std::strin
         writeAll(fd.get(), bytes, tmp);
         if (::fsync(fd.get()) != 0) failErrno("cannot write ", tmp);
         if (fd.close() != 0) failErrno("cannot write ", tmp);
+        beforeRename();
         if (::rename(tmp.c_str(), path.c_str()) != 0) failErrno("cannot replace the registry ", path);
     } catch (...) {
         fd.reset();

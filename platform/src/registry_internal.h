@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -71,8 +72,10 @@ FileState readFile(const std::string& path, bool attributes = false);
 void checkWritable(const std::string& path, const FileState& file);
 // Creates the folders of a registry file that is to be created.
 void makeFolder(const Target& t);
-// Replaces the file in one step with `bytes`, keeping what `old` had.
-void replaceFile(const std::string& path, const FileState& old, const std::string& bytes);
+// Replaces the file in one step with `bytes`, keeping what `old` had;
+// `beforeRename` may still refuse, the registry then left as it was.
+void replaceFile(const std::string& path, const FileState& old, const std::string& bytes,
+                 const std::function<void()>& beforeRename);
 
 // ---- The lock and the sweep of stale copies (registry_lock.cpp) ----
 
@@ -85,13 +88,19 @@ struct LockTimeout {
 LockTimeout lockTimeout();
 
 // Serialises read-modify-write between processes through a lock file beside
-// the registry file.
+// the registry file (REGISTRY.lock), never followed through a link.
 class WriteLock {
 public:
     // Gives up with RegistryError when the lock cannot be taken in time.
     WriteLock(const std::string& file, const FileState& registry, const LockTimeout& timeout);
+    // Throws RegistryError when the lock file's name no longer names the file
+    // locked: another process may have locked the new one meanwhile.
+    void check(const std::string& file) const;
 
 private:
+    bool held() const;
+
+    std::string lockFile_;
     FileDescriptor fd_;  // closing it releases the lock
 };
 

@@ -19,19 +19,26 @@ namespace platform::registry_detail {
 
 namespace {
 
-// The lock file beside the registry, opened without blocking: anything but a
-// regular file is refused. One that we make can be opened by every user who
-// may write the registry: mode 0644 whatever the umask, and the registry's
-// owner and group where we may give them (as root; only root and the owner
-// get this far, see checkWritable).
-FileDescriptor openLockFile(const std::string& file, const std::string& lockFile, const FileState& registry) {
-    constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+using Clock = std::chrono::steady_clock;
+
+// The lock file beside the registry, opened without blocking and without
+// following a link: anything but a regular file is refused. One that we make
+// can be opened by every user who may write the registry: mode 0644 whatever
+// the umask, and the registry's owner and group where we may give them (as
+// root; only root and the owner get this far, see checkWritable). A lock file
+// removed between our two tries to open it is tried again until the deadline.
+FileDescriptor openLockFile(const std::string& file, const std::string& lockFile, const FileState& registry,
+                            Clock::time_point deadline) {
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
     for (int attempt = 0;; ++attempt) {
         FileDescriptor fd(::open(lockFile.c_str(), flags | O_CREAT | O_EXCL, 0644));
         const bool made = bool(fd);
         if (!fd && errno == EEXIST) fd.reset(::open(lockFile.c_str(), flags));
         if (!fd) {
-            if (errno == ENOENT && attempt < 10) continue;  // removed in between, or a dangling link
+            if (errno == ENOENT && (attempt < 10 || Clock::now() < deadline)) continue;
+            if (errno == ELOOP)
+                throw RegistryError("cannot lock the registry " + file + ": " + lockFile +
+                                    " is not a regular file (a symbolic link, which the lock does not follow)");
             const int err = errno;
             std::string whose;
             struct stat st {};
@@ -93,19 +100,42 @@ LockTimeout lockTimeout() {
     return {seconds, text};
 }
 
-WriteLock::WriteLock(const std::string& file, const FileState& registry, const LockTimeout& timeout) {
-    const std::string lockFile = file + ".lock";
-    fd_ = openLockFile(file, lockFile, registry);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout.seconds);
-    while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
-        int err = errno;
-        if (err == EINTR) continue;
-        if (err != EWOULDBLOCK) fail("cannot lock the registry " + file + " through " + lockFile, err);
-        if (std::chrono::steady_clock::now() >= deadline)
-            throw RegistryError("cannot lock the registry " + file + ": another process holds " + lockFile +
-                                "; gave up after " + timeout.text + " s");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// The lock file's name may be removed or replaced while a process waits for
+// the lock or holds it, and whoever opens it next locks another file: after
+// locking, the name must still be the file locked (else we lock the new one),
+// and right before the registry is replaced, still is (check).
+WriteLock::WriteLock(const std::string& file, const FileState& registry, const LockTimeout& timeout)
+    : lockFile_(file + ".lock") {
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout.seconds));
+    for (int attempt = 0;; ++attempt) {
+        fd_ = openLockFile(file, lockFile_, registry, deadline);
+        while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
+            int err = errno;
+            if (err == EINTR) continue;
+            if (err != EWOULDBLOCK) fail("cannot lock the registry " + file + " through " + lockFile_, err);
+            if (Clock::now() >= deadline)
+                throw RegistryError("cannot lock the registry " + file + ": another process holds " + lockFile_ +
+                                    "; gave up after " + timeout.text + " s");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (held()) return;
+        if (attempt >= 10 && Clock::now() >= deadline)
+            throw RegistryError("cannot lock the registry " + file + ": " + lockFile_ +
+                                " was removed or replaced each time it was locked; gave up after " + timeout.text + " s");
     }
+}
+
+bool WriteLock::held() const {
+    struct stat locked {}, named {};
+    return ::fstat(fd_.get(), &locked) == 0 && ::lstat(lockFile_.c_str(), &named) == 0 &&
+           locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
+}
+
+void WriteLock::check(const std::string& file) const {
+    if (!held())
+        throw RegistryError("cannot write the registry " + file + ": the lock file " + lockFile_ +
+                            " was removed or replaced while this process held it; the registry was left as it was");
 }
 
 // Removes the copies that writers which are gone left beside the registry

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -475,6 +476,12 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
              fs::create_directory(dir / "registry.lock");
          },
          "registry", fails("registry.lock is not a regular file"), fails("registry.lock is not a regular file")},
+        {"a link to the registry as the lock file",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             fs::create_symlink("registry", dir / "registry.lock");
+         },
+         "registry", fails("registry.lock is not a regular file (a symbolic link"), fails("registry.lock is not a regular file")},
         {"a lock file that root made under umask 077",
          [&](const fs::path& dir) {
              file(A + "\n")(dir);
@@ -584,64 +591,152 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
     }
 }
 
-// Processes that register and unregister classes of their own at once: every
-// entry survives, and a reader never sees a file that is half written.
+// The lines a child process wrote to a pipe until it closed it.
+std::string drain(int fd) {
+    std::string in;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) in.append(buf, size_t(n));
+    ::close(fd);
+    return in;
+}
+
+// Processes that register and unregister classes of their own at once, while
+// the lock file is left alone, kept being removed, or is a link to the
+// registry: no entry is lost (every add that succeeded stays, every remove
+// that succeeded holds), a writer that fails says why, and a reader never sees
+// a file that is half written.
 TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
-    constexpr int kWriters = 6, kCycles = 30;
-    fs::create_directories(fs::path(path_).parent_path());
-    put(path_, kForeign + "\n");
+    enum class Attack { none, lockRemoved, lockLinkToRegistry };
+    struct Case {
+        const char* name;
+        Attack attack;
+        const char* refusal;  // what every failure says; none may fail without one
+    };
+    const Case cases[] = {
+        {"lock left alone", Attack::none, nullptr},
+        {"lock file removed again and again", Attack::lockRemoved, "was removed or replaced"},
+        {"lock file a link to the registry", Attack::lockLinkToRegistry, "registry.lock is not a regular file"},
+    };
+    constexpr int kWriters = 6, kCycles = 20;
     lockTimeout_.set("60");
-    std::vector<std::string> lines = {kForeign};
-    std::vector<RegistryEntry> entries;
-    for (int w = 0; w < kWriters; ++w) {
-        RegistryEntry e{{}, "Writer." + std::to_string(w), "/srv/writer.so", "Both"};
-        ASSERT_TRUE(Guid::tryParse("44444444-0000-0000-0000-00000000000" + std::to_string(w), e.clsid));
-        lines.push_back(e.clsid.str() + "\t" + e.name + "\t/srv/writer.so\tBoth");
-        entries.push_back(e);
-    }
-    std::vector<pid_t> writers;
-    for (const RegistryEntry& mine : entries) {
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            bool ok = true;
-            try {
-                for (int c = 0; c < kCycles && ok; ++c) {
-                    registryAdd(mine);
-                    ok = registryFind(mine.clsid) == mine && registryRemove(mine.clsid) && !registryFind(mine.clsid);
+    auto entry = [](int w, int c) {
+        RegistryEntry e{{}, "Writer." + std::to_string(w) + "." + std::to_string(c), "/srv/writer.so", "Both"};
+        char id[40];
+        std::snprintf(id, sizeof id, "44444444-0000-0000-%04d-%012d", w, c);
+        EXPECT_TRUE(Guid::tryParse(id, e.clsid)) << id;
+        return e;
+    };
+    auto lineOf = [](const RegistryEntry& e) { return e.clsid.str() + "\t" + e.name + "\t/srv/writer.so\tBoth"; };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fs::remove_all(dir_);
+        fs::create_directories(fs::path(path_).parent_path());
+        put(path_, kForeign + "\n");
+        const std::string lockFile = path_ + ".lock";
+        if (k.attack == Attack::lockLinkToRegistry) fs::create_symlink(path_, lockFile);
+        pid_t saboteur = -1;
+        if (k.attack == Attack::lockRemoved) {
+            saboteur = ::fork();
+            if (saboteur == 0)
+                for (;;) {
+                    ::unlink(lockFile.c_str());
+                    ::usleep(2000);
                 }
-                registryAdd(mine);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "writer %s: %s\n", mine.name.c_str(), e.what());
-                ok = false;
-            }
-            ::_exit(ok ? 0 : 1);
         }
-        writers.push_back(pid);
-    }
-    // Read while they write: each look is whole lines, each of them known.
-    std::vector<int> status(writers.size(), 0);
-    std::vector<bool> done(writers.size(), false);
-    std::string badLook;
-    size_t looks = 0;
-    for (size_t running = writers.size(); running > 0;) {
-        const std::string bytes = slurp(path_);
-        ++looks;
-        std::istringstream in(bytes);
-        bool whole = !bytes.empty() && bytes.back() == '\n';
-        for (std::string line; std::getline(in, line);) whole = whole && std::find(lines.begin(), lines.end(), line) != lines.end();
-        if (!whole && badLook.empty()) badLook = bytes;
-        for (size_t i = 0; i < writers.size(); ++i)
-            if (!done[i] && ::waitpid(writers[i], &status[i], WNOHANG) == writers[i]) {
-                done[i] = true;
-                --running;
+        // Writer w adds its entries (w, c) and removes each even one after the
+        // next is added; it reports each step: "A c +", "R c -why", "! fault".
+        std::vector<pid_t> writers;
+        std::vector<int> reports;
+        for (int w = 0; w < kWriters; ++w) {
+            int fds[2];
+            ASSERT_EQ(::pipe(fds), 0);
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(fds[0]);
+                std::string out;
+                for (int c = 0; c < kCycles; ++c) {
+                    for (const bool adding : {true, false}) {
+                        if (!adding && c % 2 == 0) continue;
+                        const RegistryEntry e = entry(w, adding ? c : c - 1);
+                        out += std::string(adding ? "A " : "R ") + std::to_string(adding ? c : c - 1) + " ";
+                        try {
+                            if (adding) registryAdd(e);
+                            else registryRemove(e.clsid);
+                            const bool there = registryFind(e.clsid) == e;
+                            out += there == adding ? "+\n" : "+\n! read back wrong after the change\n";
+                        } catch (const RegistryError& x) {
+                            out += std::string("-") + x.what() + "\n";
+                        } catch (const std::exception& x) {
+                            out += std::string("-\n! ") + x.what() + "\n";
+                        }
+                    }
+                }
+                ssize_t n = ::write(fds[1], out.data(), out.size());
+                ::_exit(n == ssize_t(out.size()) ? 0 : 1);
             }
+            ::close(fds[1]);
+            writers.push_back(pid);
+            reports.push_back(fds[0]);
+        }
+        // Read while they write: each look is whole lines, each of them known.
+        std::vector<std::string> known = {kForeign};
+        for (int w = 0; w < kWriters; ++w)
+            for (int c = 0; c < kCycles; ++c) known.push_back(lineOf(entry(w, c)));
+        std::vector<std::string> said(writers.size());
+        std::string badLook;
+        size_t looks = 0;
+        for (size_t w = 0; w < writers.size(); ++w) {
+            for (int status = 0; ::waitpid(writers[w], &status, WNOHANG) == 0; ++looks) {
+                const std::string bytes = slurp(path_);
+                std::istringstream in(bytes);
+                bool whole = !bytes.empty() && bytes.back() == '\n';
+                for (std::string line; std::getline(in, line);)
+                    whole = whole && std::find(known.begin(), known.end(), line) != known.end();
+                if (!whole && badLook.empty()) badLook = bytes;
+            }
+            said[w] = drain(reports[w]);
+        }
+        if (saboteur > 0) {
+            ::kill(saboteur, SIGKILL);
+            ::waitpid(saboteur, nullptr, 0);
+        }
+        EXPECT_EQ(badLook, "") << "a look at the registry found it half written";
+        EXPECT_GT(looks, 0u);
+
+        // What the reports say the registry must hold.
+        std::vector<std::string> expected = {kForeign};
+        size_t failures = 0;
+        for (int w = 0; w < kWriters; ++w) {
+            std::map<int, bool> there;
+            std::istringstream in(said[size_t(w)]);
+            int steps = 0;
+            for (std::string line; std::getline(in, line); ++steps) {
+                ASSERT_FALSE(line.empty());
+                ASSERT_NE(line[0], '!') << "writer " << w << ": " << line.substr(1);
+                const size_t sign = line.find(' ', 2) + 1;
+                const int c = std::stoi(line.substr(2));
+                if (line[sign] == '-') {
+                    ++failures;
+                    EXPECT_TRUE(k.refusal && line.find(k.refusal) != std::string::npos) << "writer " << w << ": " << line;
+                } else {
+                    there[c] = line[0] == 'A';
+                }
+            }
+            EXPECT_EQ(steps, kCycles + kCycles / 2) << "writer " << w << " said " << said[size_t(w)];
+            for (const auto& [c, is] : there)
+                if (is) expected.push_back(lineOf(entry(w, c)));
+        }
+        std::vector<std::string> found;
+        std::istringstream in(slurp(path_));
+        for (std::string line; std::getline(in, line);) found.push_back(line);
+        std::sort(expected.begin(), expected.end());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(slurp(path_).rfind(kForeign + "\n", 0), 0u);
+        if (k.attack == Attack::lockLinkToRegistry) {
+            EXPECT_EQ(failures, size_t(kWriters * kCycles));  // every add; removes of nothing succeed
+        }
     }
-    EXPECT_EQ(badLook, "") << "a look at the registry found it half written";
-    for (int st : status) EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
-    EXPECT_GT(looks, 1u);
-    EXPECT_EQ(registryEntries().size(), entries.size() + 1);
-    for (const auto& e : entries) EXPECT_EQ(registryFind(e.clsid), e) << e.name;
-    EXPECT_EQ(slurp(path_).rfind(kForeign + "\n", 0), 0u);
 }
 
 // With no home folder (HOME unset, no user database entry for the uid) there
