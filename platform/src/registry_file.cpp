@@ -145,6 +145,8 @@ void replaceFile(const std::string& path, const FileState& old, const std::strin
     }
     try {
         if (old.exists) keepAttributes(fd.get(), tmp, path, old);
+        else if (!takeFolderOwner(fd.get(), folderOf(path)))
+            failErrno("cannot create the registry ", path, ": cannot give it the owner and group of its folder");
         writeAll(fd.get(), bytes, tmp);
         if (::fsync(fd.get()) != 0) failErrno("cannot write ", tmp);
         if (fd.close() != 0) failErrno("cannot write ", tmp);
@@ -161,6 +163,13 @@ void replaceFile(const std::string& path, const FileState& old, const std::strin
     }
 }
 
+bool takeFolderOwner(int fd, const std::string& folder) {
+    if (::geteuid() != 0) return true;
+    struct stat f {}, st {};
+    if (::stat(folder.c_str(), &f) != 0 || ::fstat(fd, &st) != 0) return false;
+    return (st.st_uid == f.st_uid && st.st_gid == f.st_gid) || ::fchown(fd, f.st_uid, f.st_gid) == 0;
+}
+
 void makeFolder(const Target& t) {
     std::string folder = folderOf(t.path);
     struct stat st {};
@@ -172,7 +181,13 @@ void makeFolder(const Target& t) {
     for (size_t at = folder[0] == '/' ? 1 : 0;;) {
         size_t slash = folder.find('/', at);
         std::string part = folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) failErrno("cannot create the folder ", part);
+        if (::mkdir(part.c_str(), 0777) == 0) {
+            FileDescriptor made(::open(part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!made || !takeFolderOwner(made.get(), folderOf(part)))
+                failErrno("cannot create the folder ", part, ": cannot give it the owner and group of ", folderOf(part));
+        } else if (errno != EEXIST) {
+            failErrno("cannot create the folder ", part);
+        }
         if (slash == std::string::npos) return;
         at = slash + 1;
     }

@@ -70,9 +70,16 @@ struct FileState {
 FileState readFile(const std::string& path, bool attributes = false);
 // Refuses a registry that we could not replace, before anything is created.
 void checkWritable(const std::string& path, const FileState& file);
-// Creates the folders of a registry file that is to be created.
+// As root (euid 0), gives what we just made, open as fd, the owner and group
+// of the folder it was made in: root registering for a user leaves the user's
+// registry theirs. False with errno set when that fails; true for other users,
+// whose files are theirs anyway.
+bool takeFolderOwner(int fd, const std::string& folder);
+// Creates the folders of a registry file that is to be created; as root, each
+// with the owner and group of the folder it is made in.
 void makeFolder(const Target& t);
-// Replaces the file in one step with `bytes`, keeping what `old` had;
+// Replaces the file in one step with `bytes`, keeping what `old` had (a new
+// file made by root takes its folder's owner and group);
 // `beforeRename` may still refuse, the registry then left as it was.
 void replaceFile(const std::string& path, const FileState& old, const std::string& bytes,
                  const std::function<void()>& beforeRename);

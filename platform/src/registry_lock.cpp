@@ -25,7 +25,8 @@ using Clock = std::chrono::steady_clock;
 // following a link: anything but a regular file is refused. One that we make
 // can be opened by every user who may write the registry: mode 0644 whatever
 // the umask, and the registry's owner and group where we may give them (as
-// root; only root and the owner get this far, see checkWritable). A lock file
+// root; only root and the owner get this far, see checkWritable), or with no
+// registry yet its folder's. A lock file
 // removed between our two tries to open it is tried again until the deadline.
 FileDescriptor openLockFile(const std::string& file, const std::string& lockFile, const FileState& registry,
                             Clock::time_point deadline) {
@@ -55,8 +56,10 @@ FileDescriptor openLockFile(const std::string& file, const std::string& lockFile
             throw RegistryError("cannot lock the registry " + file + ": " + lockFile + " is not a regular file");
         if (made) {
             if (::fchmod(fd.get(), 0644) != 0) failErrno("cannot lock the registry ", file, ": cannot share ", lockFile);
-            if (registry.exists && (st.st_uid != registry.st.st_uid || st.st_gid != registry.st.st_gid) &&
-                ::fchown(fd.get(), registry.st.st_uid, registry.st.st_gid) != 0) {
+            if (!registry.exists) {
+                static_cast<void>(takeFolderOwner(fd.get(), folderOf(file)));  // best effort, as below
+            } else if ((st.st_uid != registry.st.st_uid || st.st_gid != registry.st.st_gid) &&
+                       ::fchown(fd.get(), registry.st.st_uid, registry.st.st_gid) != 0) {
                 // The mode alone lets the owner open it.
             }
         }

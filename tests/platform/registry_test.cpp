@@ -191,10 +191,11 @@ struct Result {
 constexpr uid_t kNobody = 65534;
 constexpr uid_t kSomeoneElse = 65533;
 
-// Runs the operation; as an ordinary user (`uid`, nobody unless given) when
-// asked to and we are root, where permission bits do not bind: in a child
-// process that gives up root.
-Result attempt(const std::function<HResult()>& op, bool unprivileged, uid_t uid = kNobody) {
+// Runs the operation; as an ordinary user (`uid`, nobody unless given, in the
+// group `gid`, else the one of the uid's number) when asked to and we are root,
+// where permission bits do not bind: in a child process that gives up root.
+Result attempt(const std::function<HResult()>& op, bool unprivileged, uid_t uid = kNobody,
+               std::optional<gid_t> gid = std::nullopt) {
     if (!unprivileged || ::geteuid() != 0) {
         HResult hr = op();
         return {hr, takeErrorInfo()};
@@ -205,7 +206,7 @@ Result attempt(const std::function<HResult()>& op, bool unprivileged, uid_t uid 
     if (pid == 0) {
         ::close(fds[0]);
         Result r{E_FAIL, "cannot drop root"};
-        if (::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0) {
+        if (::setgroups(0, nullptr) == 0 && ::setgid(gid.value_or(uid)) == 0 && ::setuid(uid) == 0) {
             r.hr = op();
             r.error = takeErrorInfo();
         }
@@ -787,6 +788,31 @@ TEST_F(RegistryTest, NoHomeFolderNoRegistry) {
     EXPECT_NE(r.error.find("set DD_PLATFORM_REGISTRY"), std::string::npos) << r.error;
     EXPECT_TRUE(snapshot("/tmp/.ddplatform") == tmp0);
     EXPECT_TRUE(snapshot("/tmp/.ddplatform/registry") == registry0);
+}
+
+// Root registering into a user's folder where there is no registry yet (sudo
+// keeping HOME): the folders, the registry and the lock file it makes take the
+// owner and group of the folder they are made in, so that the user's own
+// unregister works after.
+TEST_F(RegistryTest, WhatRootMakesBelongsToTheFolderOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    constexpr uid_t kUser = 4242;
+    constexpr gid_t kGroup = 4243;
+    fs::create_directories(dir_);
+    ASSERT_EQ(::chown(dir_.c_str(), kUser, kGroup), 0);
+    const fs::path registry = dir_ / "a" / "b" / "registry";
+    registry_.set(registry.string());
+    registryAdd({kA, "Lib.A", "/srv/a.so", "Both"});
+    for (const fs::path& p : {dir_ / "a", dir_ / "a" / "b", registry, fs::path(registry.string() + ".lock")}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p;
+        EXPECT_EQ(st.st_uid, kUser) << p;
+        EXPECT_EQ(st.st_gid, kGroup) << p;
+    }
+    ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
+    const Result r = attempt([&] { return m.unregisterServer(); }, true, kUser, kGroup);
+    EXPECT_EQ(r.hr, S_OK) << r.error;
+    EXPECT_EQ(slurp(registry), "");
 }
 
 TEST_F(RegistryTest, OneClassThatCannotBeStoredChangesNoClass) {
