@@ -102,34 +102,45 @@ size_t registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<G
     for (const auto& e : add) checkEntry(e);
     const LockTimeout timeout = lockTimeout();
     const Target target = resolve(registryFile());
-    // A first look, without the lock: a request that changes nothing is done,
-    // and a registry that cannot be read, parsed or replaced says so before
-    // anything is created.
-    FileState old = readFile(target.path);
-    if (!applied(old, target.path, add, remove).changed) return 0;
-    if (!old.exists) makeFolder(target);
-    checkWritable(target.path, old);
+    return withMemory(target.path, [&]() -> size_t {
+        // A first look, without the lock: a request that changes nothing is
+        // done, and a registry that cannot be read, parsed or replaced says so
+        // before anything is created.
+        FileState old = readFile(target.path);
+        if (!applied(old, target.path, add, remove).changed) return 0;
+        if (!old.exists) makeFolder(target);
+        checkWritable(target.path, old);
 
-    WriteLock lock(target.path, old, timeout);
-    old = readFile(target.path, true);
-    Change change = applied(old, target.path, add, remove);
-    if (!change.changed) return 0;
-    checkWritable(target.path, old);
-    removeStaleCopies(target.path);
-    replaceFile(target.path, old, change.text.str(), [&] { lock.check(target.path); });
-    return change.removed;
+        WriteLock lock(target.path, old, timeout);
+        old = readFile(target.path, true);
+        Change change = applied(old, target.path, add, remove);
+        if (!change.changed) return 0;
+        checkWritable(target.path, old);
+        std::string bytes = change.text.str();
+        if (bytes.size() > kRegistryMaxBytes)
+            throw RegistryError("cannot write the registry " + target.path + ": " + tooLarge("it would hold"));
+        removeStaleCopies(target.path);
+        replaceFile(target.path, old, bytes, [&] { lock.check(target.path); });
+        return change.removed;
+    });
 }
 
 void registryAdd(const RegistryEntry& entry) { registryUpdate({entry}, {}); }
 
 bool registryRemove(const Guid& clsid) { return registryUpdate({}, {clsid}) > 0; }
 
-std::vector<RegistryEntry> registryEntries() { return readText(registryFile()).entries(); }
+std::vector<RegistryEntry> registryEntries() {
+    const std::string file = registryFile();
+    return withMemory(file, [&] { return readText(file).entries(); });
+}
 
 std::optional<RegistryEntry> registryFind(const Guid& clsid) {
-    for (auto& e : registryEntries())
-        if (e.clsid == clsid) return e;
-    return std::nullopt;
+    const std::string file = registryFile();
+    return withMemory(file, [&]() -> std::optional<RegistryEntry> {
+        for (auto& e : readText(file).entries())
+            if (e.clsid == clsid) return e;
+        return std::nullopt;
+    });
 }
 
 namespace {
@@ -144,7 +155,7 @@ std::string nameOnLines(const std::string& name, const std::vector<std::pair<siz
 
 std::optional<RegistryEntry> registryFindByName(const std::string& name) {
     const std::string file = registryFile();
-    const auto named = readText(file).entriesNamed(name);
+    const auto named = withMemory(file, [&] { return readText(file).entriesNamed(name); });
     if (named.empty()) return std::nullopt;
     if (named.size() > 1)
         throw RegistryError("cannot choose a class in the registry " + file + ": " + nameOnLines(name, named) +
@@ -154,15 +165,17 @@ std::optional<RegistryEntry> registryFindByName(const std::string& name) {
 
 std::vector<std::string> registryNameClashes(const std::vector<Guid>& clsids) {
     const std::string file = registryFile();
-    const RegistryText text = readText(file);
-    std::vector<std::string> out;
-    for (const auto& id : clsids)
-        for (const auto& e : text.entries()) {
-            if (e.clsid != id) continue;
-            const auto named = text.entriesNamed(e.name);
-            if (named.size() > 1) out.push_back(nameOnLines(e.name, named) + " of the registry " + file);
-        }
-    return out;
+    return withMemory(file, [&] {
+        const RegistryText text = readText(file);
+        std::vector<std::string> out;
+        for (const auto& id : clsids)
+            for (const auto& e : text.entries()) {
+                if (e.clsid != id) continue;
+                const auto named = text.entriesNamed(e.name);
+                if (named.size() > 1) out.push_back(nameOnLines(e.name, named) + " of the registry " + file);
+            }
+        return out;
+    });
 }
 
 }  // namespace platform

@@ -107,7 +107,16 @@ FileState readFile(const std::string& path, bool attributes) {
     if (S_ISDIR(s.st.st_mode)) fail("cannot read the registry " + path, EISDIR);
     if (!S_ISREG(s.st.st_mode)) throw RegistryError("cannot read the registry " + path + ": not a regular file");
     s.exists = true;
-    if (!readAll(fd.get(), s.bytes)) failErrno("cannot read the registry ", path);
+    try {
+        // Room for the bytes that fstat tells (one more shows a larger file).
+        s.bytes.reserve(std::min(size_t(s.st.st_size), kRegistryMaxBytes) + 1);
+    } catch (const std::bad_alloc&) {
+        fail("cannot read the registry " + path, ENOMEM);
+    }
+    if (!readAll(fd.get(), s.bytes, kRegistryMaxBytes)) {
+        if (errno == EFBIG) throw RegistryError("cannot read the registry " + path + ": " + tooLarge("it holds"));
+        failErrno("cannot read the registry ", path);
+    }
     if (attributes) s.attributes = attributesOf(fd.get(), "the registry " + path);
     return s;
 }

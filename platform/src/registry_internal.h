@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <new>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -40,6 +41,23 @@ inline std::string folderOf(const std::string& path) {
 }
 
 inline std::string lastPartOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// "it holds more than 64 MiB (67108864 bytes), the most a registry may hold".
+inline std::string tooLarge(const std::string& what) {
+    return what + " more than " + std::to_string(kRegistryMaxBytes >> 20) + " MiB (" + std::to_string(kRegistryMaxBytes) +
+           " bytes), the most a registry may hold";
+}
+
+// Runs f; memory running out while the registry is read, parsed or rewritten
+// is a RegistryError that names the file.
+template <class F>
+auto withMemory(const std::string& file, F f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const std::bad_alloc&) {
+        fail("cannot read the registry " + file, ENOMEM);
+    }
+}
 
 // ---- The text format (registry_text.cpp) ----
 

@@ -22,6 +22,7 @@
 #include <stdexcept>
 
 #include "platform/error_info.h"
+#include "platform/fd.h"
 #include "platform/module.h"
 #include "platform/registry.h"
 #include "platform/server.h"
@@ -116,11 +117,12 @@ TEST_F(RegistryTest, ServerRegistersEachClassWithItsFile) {
 
 // ---- The registry under hostile files: a table of files times register and unregister ----
 
+// A file's bytes; none when it cannot be read.
 std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string out;
+    FileDescriptor fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd && !readAll(fd.get(), out)) out.clear();
+    return out;
 }
 
 void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
@@ -142,12 +144,15 @@ std::map<std::string, std::string> xattrsOf(const fs::path& p) {
 }
 
 // What the tests see of a path: its kind, and for a regular file (reached
-// through links) its bytes, mode, owner, inode and extended attributes.
+// through links) its bytes (of a file beyond 1 MiB only its size and the time
+// of its last change), mode, owner, inode and extended attributes.
 struct Snapshot {
     bool exists = false;
     bool link = false;
     fs::file_type type = fs::file_type::none;
     std::string bytes;
+    off_t size = 0;
+    long changed = 0;
     mode_t mode = 0;
     uid_t uid = 0;
     gid_t gid = 0;
@@ -166,7 +171,9 @@ Snapshot snapshot(const fs::path& p) {
     s.type = fs::status(p, ec).type();
     struct stat st {};
     if (s.type == fs::file_type::regular && ::stat(p.c_str(), &st) == 0) {
-        s.bytes = slurp(p);
+        if (st.st_size <= (1 << 20)) s.bytes = slurp(p);
+        s.size = st.st_size;
+        s.changed = st.st_mtim.tv_sec * 1000000000L + st.st_mtim.tv_nsec;
         s.mode = st.st_mode & 07777;
         s.uid = st.st_uid;
         s.gid = st.st_gid;
@@ -465,6 +472,13 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
                                       fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec);
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true},
+        {"one byte more than the limit",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             ASSERT_EQ(::truncate((dir / "registry").c_str(), off_t(kRegistryMaxBytes + 1)), 0);
+         },
+         "registry", fails("registry: it holds more than 64 MiB (67108864 bytes), the most a registry may hold"),
+         fails("it holds more than 64 MiB")},
         {"a named pipe as the lock file",
          [&](const fs::path& dir) {
              file(F + "\n" + A + "\n")(dir);
@@ -826,17 +840,45 @@ TEST_F(RegistryTest, OneClassThatCannotBeStoredChangesNoClass) {
     EXPECT_EQ(takeErrorInfo(), "");  // taking clears
 }
 
+// Each lookup of a registry that cannot be read or parsed says why, naming the
+// file, and leaves it as it was.
 TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
-    fs::create_directories(path_);
-    EXPECT_THROW(registryFindByName("Lib.A"), RegistryError);
-    fs::remove(path_);
-    fs::create_directories(fs::path(path_).parent_path());
-    put(path_, kForeign + "\n" + std::string("\0", 1));
-    try {
-        registryFind(kA);
-        ADD_FAILURE() << "no error";
-    } catch (const RegistryError& e) {
-        EXPECT_NE(std::string(e.what()).find(path_ + ": a NUL byte at offset"), std::string::npos) << e.what();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directories(path_); }, "cannot read the registry " + path_ + ": Is a directory"},
+        {"a NUL byte", [&] { put(path_, kForeign + "\n" + std::string("\0", 1)); }, path_ + ": a NUL byte at offset"},
+        {"one byte more than the limit",
+         [&] {
+             put(path_, kForeign + "\n");
+             ASSERT_EQ(::truncate(path_.c_str(), off_t(kRegistryMaxBytes + 1)), 0);
+         },
+         "cannot read the registry " + path_ + ": it holds more than 64 MiB (67108864 bytes)"},
+    };
+    const std::pair<const char*, std::function<void()>> lookups[] = {
+        {"entries", [] { registryEntries(); }},
+        {"find", [] { registryFind(kA); }},
+        {"find by name", [] { registryFindByName("Lib.A"); }},
+        {"name clashes", [] { registryNameClashes({kA}); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(fs::path(path_).parent_path());
+        c.make();
+        const Snapshot before = snapshot(path_);
+        for (const auto& [name, lookup] : lookups) {
+            SCOPED_TRACE(std::string(c.name) + ", " + name);
+            try {
+                lookup();
+                ADD_FAILURE() << "no error";
+            } catch (const RegistryError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            }
+        }
+        EXPECT_TRUE(snapshot(path_) == before) << c.name;
     }
 }
 

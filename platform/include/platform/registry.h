@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,10 @@ struct RegistryEntry {
 
     friend bool operator==(const RegistryEntry&, const RegistryEntry&) = default;
 };
+
+// The most bytes a registry file may hold (64 MiB): a larger one is refused
+// with RegistryError when it is read, and never written.
+inline constexpr size_t kRegistryMaxBytes = size_t(64) << 20;
 
 // The registry cannot be read, parsed or written; the text names the file and
 // the reason.
@@ -79,7 +84,9 @@ PLATFORM_API std::string registryPath();
 // before it replaces the old in one step (rename), and the folder after, as far
 // as it can be. Throws std::invalid_argument when a field holds a tab, a line
 // break or a NUL byte, and RegistryError, leaving the file as it was, when the
-// registry path names a folder, the registry cannot be read, parsed or written,
+// registry path names a folder, the registry cannot be read, parsed or written
+// (it or its new content holds more than kRegistryMaxBytes, the memory runs
+// out), the lock file is no regular file or is removed or replaced while held,
 // DD_PLATFORM_REGISTRY_LOCK_TIMEOUT is no number of seconds from 0 to 86400, or
 // the lock is held longer than that (default 5).
 PLATFORM_API size_t registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<Guid>& remove);
@@ -88,7 +95,8 @@ PLATFORM_API void registryAdd(const RegistryEntry& entry);
 PLATFORM_API bool registryRemove(const Guid& clsid);
 
 // Lookups; an absent file is an empty registry. Throw RegistryError when the
-// registry path names a folder or the registry cannot be read or parsed.
+// registry path names a folder or the registry cannot be read or parsed (more
+// than kRegistryMaxBytes, or the memory runs out, among the reasons).
 PLATFORM_API std::vector<RegistryEntry> registryEntries();
 PLATFORM_API std::optional<RegistryEntry> registryFind(const Guid& clsid);
 // Class names compare without regard to ASCII letter case. A name on more
