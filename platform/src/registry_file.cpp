@@ -1,5 +1,5 @@
 // The registry file: reading it, and replacing it in one step with a copy
-// that keeps its owner, group, extended attributes and mode.
+// that keeps its owner, group, mode and the extended attributes we may copy.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -33,6 +33,16 @@ bool readSized(Get get, std::string& out) {
     }
 }
 
+// Whether a copy takes the attribute over: those that the caller can read and
+// set, the user's, the access ACL, and the trusted ones as root (no one else
+// sees them). The security ones (labels) and any others are the system's, to
+// give the copy or not.
+bool copied(const std::string& name) {
+    auto in = [&](const char* space) { return name.compare(0, std::char_traits<char>::length(space), space) == 0; };
+    return in("user.") || name == "system.posix_acl_access" || (::geteuid() == 0 && in("trusted."));
+}
+
+// The attributes of the file that a copy takes over.
 Attributes attributesOf(int fd, const std::string& file) {
     Attributes out;
     std::string names;
@@ -43,6 +53,7 @@ Attributes attributesOf(int fd, const std::string& file) {
     for (size_t at = 0; at < names.size();) {
         std::string name = names.c_str() + at;
         at += name.size() + 1;
+        if (!copied(name)) continue;
         std::string value;
         if (!readSized([&](char* b, size_t n) { return ::fgetxattr(fd, name.c_str(), b, n); }, value)) {
             if (errno == ENODATA) continue;  // removed meanwhile
@@ -67,8 +78,9 @@ void writeAll(int fd, const std::string& bytes, const std::string& tmp) {
     }
 }
 
-// Gives the new copy the old file's owner and group, then its extended
-// attributes (and only those: an ACL inherited from the folder goes), then its
+// Gives the new copy the old file's owner and group, then the extended
+// attributes that it takes over (and only those: an ACL inherited from the
+// folder goes; the system's own, such as security labels, are left), then its
 // mode: chown clears the set-id bits, and the mode set after the ACL makes the
 // ACL's mask the old group bits, which it was.
 void keepAttributes(int fd, const std::string& tmp, const std::string& path, const FileState& old) {
@@ -136,10 +148,10 @@ void checkWritable(const std::string& path, const FileState& file) {
 }
 
 // Replaces the file in one step, so that a reader sees the old or the new
-// content, never a part; the old file's owner, group, extended attributes and
-// mode carry over. The new content is on disk before the rename; once it is
-// in place nothing reports failure: flushing the folder is best effort (a
-// folder we may write but not read cannot be opened for it).
+// content, never a part; the old file's owner, group, mode and the extended
+// attributes that we copy carry over. The new content is on disk before the
+// rename; once it is in place nothing reports failure: flushing the folder is
+// best effort (a folder we may write but not read cannot be opened for it).
 void replaceFile(const std::string& path, const FileState& old, const std::string& bytes,
                  const std::function<void()>& beforeRename) {
     static std::atomic<unsigned> counter{0};

@@ -74,7 +74,8 @@ struct Target {
     std::string link;  // the registry path when it is a link, else empty
 };
 
-// A file's extended attributes (its ACL among them): names and values.
+// The extended attributes of a file that its copy takes over (its ACL among
+// them): names and values.
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 
 struct FileState {

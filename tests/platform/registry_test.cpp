@@ -264,6 +264,7 @@ struct Row {
     bool holdLock = false;      // another process holds the registry's lock
     const char* timeout = nullptr;  // DD_PLATFORM_REGISTRY_LOCK_TIMEOUT (0.3 when the lock is held)
     bool xattrs = false;  // needs extended attributes and ACLs in the temporary folder
+    std::vector<std::string> notKept = {};  // extended attributes that the new copy does not take over
 };
 
 // The file belongs to nobody, as the registry of the ordinary user that
@@ -362,7 +363,9 @@ protected:
                 EXPECT_EQ(file.mode, file0.mode);
                 EXPECT_EQ(file.uid, file0.uid);
                 EXPECT_EQ(file.gid, file0.gid);
-                EXPECT_EQ(file.xattrs, file0.xattrs);
+                auto kept = file0.xattrs;
+                for (const std::string& name : row.notKept) EXPECT_EQ(kept.erase(name), 1u) << name << " was not there";
+                EXPECT_EQ(file.xattrs, kept);
             } else if (file.exists) {
                 EXPECT_EQ(file.mode, 0666 & ~currentUmask());
             }
@@ -391,6 +394,21 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
     const std::string others = "# a comment\n" + F + "\n\n" + "three\tfields\tonly\n" + kA.str() +
                                "\tfive\tfields\tof\tours\n" + "not-a-guid\tX\t/x.so\tBoth\n" + kB.str() +
                                "\tLib.B\t/b\r.so\tBoth\n" + "junk \xff\xfe\t\n";
+    // A registry with user attributes and an ACL, and where we are root trusted
+    // and security attributes.
+    auto attributes = [&](const fs::path& dir) {
+        file(F + "\n" + A + "\n", 0640)(dir);
+        const fs::path r = dir / "registry";
+        setXattr(r, "user.origin", "edited by hand");
+        setXattr(r, "user.empty", "");
+        setXattr(r, "system.posix_acl_access",
+                 acl({{kUserObj, 6, kNoId}, {kGroupObj, 4, kNoId}, {kGroup, 6, 4322}, {kMask, 6, kNoId}, {kOther, 0, kNoId}}));
+        if (::geteuid() == 0) {
+            setXattr(r, "trusted.origin", "root's");
+            setXattr(r, "security.origin", "a label");
+        }
+    };
+    auto asRoot = [](std::vector<std::string> names) { return ::geteuid() == 0 ? names : std::vector<std::string>{}; };
     const std::vector<Row> rows = {
         {"no file, no folder", [](const fs::path& dir) { ::setenv("DD_PLATFORM_REGISTRY", (dir / "sub/registry").c_str(), 1); },
          "sub/registry", yields(A + "\n" + B + "\n"), noFile()},
@@ -581,14 +599,17 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
                       acl({{kUserObj, 6, kNoId}, {kGroupObj, 0, kNoId}, {kGroup, 6, 4322}, {kMask, 4, kNoId}, {kOther, 0, kNoId}}));
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true, false, nullptr, true},
-        {"extended attributes",
+        // user.* and the ACL are kept; trusted.* (set where we are root) only
+        // by root, who alone sees them; security.* is the system's.
+        {"extended attributes, written by their owner",
          [&](const fs::path& dir) {
-             file(F + "\n" + A + "\n")(dir);
+             attributes(dir);
              ownedByNobody(dir / "registry");
-             setXattr(dir / "registry", "user.origin", "edited by hand");
-             setXattr(dir / "registry", "user.empty", "");
          },
-         "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true, false, nullptr, true},
+         "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true, false, nullptr, true,
+         asRoot({"trusted.origin", "security.origin"})},
+        {"extended attributes, written by root", attributes, "registry", yields(F + "\n" + A + "\n" + B + "\n"),
+         yields(F + "\n"), false, false, nullptr, true, asRoot({"security.origin"})},
         {"no ACL, in a folder that gives new files one",
          [&](const fs::path& dir) {
              file(F + "\n" + A + "\n")(dir);

@@ -79,8 +79,11 @@ PLATFORM_API std::string registryPath();
 // changes nothing reads the file and is done; any other takes the registry's
 // lock, reads the file again and changes it in one read-modify-write. A
 // symbolic link is followed and its target updated (a dangling link's target
-// is created when its folder exists); the file keeps its mode, owner, group and
-// extended attributes (its ACL among them); the new content is flushed to disk
+// is created when its folder exists); the file keeps its mode, owner, group,
+// user.* extended attributes and ACL, and as root its trusted.* ones (security
+// labels and other namespaces are left to the system); a registry, folder or
+// lock file that root makes takes the owner and group of the folder it is made
+// in; the new content is flushed to disk
 // before it replaces the old in one step (rename), and the folder after, as far
 // as it can be. Throws std::invalid_argument when a field holds a tab, a line
 // break or a NUL byte, and RegistryError, leaving the file as it was, when the
