@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -198,6 +199,42 @@ struct Result {
 constexpr uid_t kNobody = 65534;
 constexpr uid_t kSomeoneElse = 65533;
 
+// The lines a child process wrote to a pipe until it closed it.
+std::string drain(int fd) {
+    std::string in;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) in.append(buf, size_t(n));
+    ::close(fd);
+    return in;
+}
+
+// Runs the operation in a child process, whose changes to itself (its user,
+// its limits) go with it.
+Result inChild(const std::function<HResult()>& op) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {E_FAIL, "pipe failed"};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        HResult hr = E_FAIL;
+        try {
+            hr = op();
+        } catch (const std::exception& e) {
+            setErrorInfo(std::string("the child failed: ") + e.what());
+        }
+        std::string out = std::to_string(hr) + "\n" + takeErrorInfo();
+        ssize_t n = ::write(fds[1], out.data(), out.size());
+        ::_exit(n == ssize_t(out.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    const std::string in = drain(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    size_t nl = in.find('\n');
+    if (nl == std::string::npos) return {E_FAIL, "the child said nothing"};
+    return {HResult(std::stol(in.substr(0, nl))), in.substr(nl + 1)};
+}
+
 // Runs the operation; as an ordinary user (`uid`, nobody unless given, in the
 // group `gid`, else the one of the uid's number) when asked to and we are root,
 // where permission bits do not bind: in a child process that gives up root.
@@ -207,30 +244,11 @@ Result attempt(const std::function<HResult()>& op, bool unprivileged, uid_t uid 
         HResult hr = op();
         return {hr, takeErrorInfo()};
     }
-    int fds[2];
-    if (::pipe(fds) != 0) return {E_FAIL, "pipe failed"};
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        Result r{E_FAIL, "cannot drop root"};
-        if (::setgroups(0, nullptr) == 0 && ::setgid(gid.value_or(uid)) == 0 && ::setuid(uid) == 0) {
-            r.hr = op();
-            r.error = takeErrorInfo();
-        }
-        std::string out = std::to_string(r.hr) + "\n" + r.error;
-        ssize_t n = ::write(fds[1], out.data(), out.size());
-        ::_exit(n == ssize_t(out.size()) ? 0 : 1);
-    }
-    ::close(fds[1]);
-    std::string in;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) in.append(buf, size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    size_t nl = in.find('\n');
-    if (nl == std::string::npos) return {E_FAIL, "the child said nothing"};
-    return {HResult(std::stol(in.substr(0, nl))), in.substr(nl + 1)};
+    return inChild([&] {
+        if (::setgroups(0, nullptr) == 0 && ::setgid(gid.value_or(uid)) == 0 && ::setuid(uid) == 0) return op();
+        setErrorInfo("cannot drop root");
+        return E_FAIL;
+    });
 }
 
 // The two classes of a test server, its file the test program.
@@ -627,15 +645,6 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
     }
 }
 
-// The lines a child process wrote to a pipe until it closed it.
-std::string drain(int fd) {
-    std::string in;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) in.append(buf, size_t(n));
-    ::close(fd);
-    return in;
-}
-
 // Processes that register and unregister classes of their own at once, while
 // the lock file is left alone, kept being removed, or is a link to the
 // registry: no entry is lost (every add that succeeded stays, every remove
@@ -859,6 +868,46 @@ TEST_F(RegistryTest, OneClassThatCannotBeStoredChangesNoClass) {
     EXPECT_NE(takeErrorInfo().find("class name \"Lib\\tB\" holds a tab"), std::string::npos);
     EXPECT_EQ(slurp(path_), kForeign + "\n" + kOldA + "\n");
     EXPECT_EQ(takeErrorInfo(), "");  // taking clears
+}
+
+// Memory running out while the registry is parsed is a RegistryError naming
+// the file, for lookups and updates alike (in a child whose address space is
+// cut to a little more than it uses; not under AddressSanitizer, which
+// reserves far more).
+TEST_F(RegistryTest, RunningOutOfMemoryIsARegistryError) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#endif
+    fs::create_directories(fs::path(path_).parent_path());
+    put(path_, std::string(8000000, '\n'));  // 8 MB of empty lines, each some 200 bytes once parsed
+    const Snapshot before = snapshot(path_);
+    const Result r = inChild([&] {
+            long pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+            const rlimit limit{room, room};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) throw std::runtime_error("setrlimit failed");
+            std::string said;
+            const std::pair<const char*, std::function<void()>> ops[] = {
+                {"entries", [] { registryEntries(); }},
+                {"add", [] { registryAdd({kA, "Lib.A", "/srv/a.so", "Both"}); }},
+            };
+            for (const auto& [name, op] : ops) {
+                try {
+                    op();
+                    said += std::string(name) + ": no error\n";
+                } catch (const RegistryError& e) {
+                    said += std::string(name) + ": " + e.what() + "\n";
+                } catch (const std::exception& e) {
+                    said += std::string(name) + ": not a RegistryError: " + e.what() + "\n";
+                }
+            }
+            setErrorInfo(said);
+            return S_OK;
+        });
+    EXPECT_EQ(r.error, "entries: cannot read the registry " + path_ + ": Cannot allocate memory\nadd: cannot read the registry " +
+                           path_ + ": Cannot allocate memory\n");
+    EXPECT_TRUE(snapshot(path_) == before);
 }
 
 // Each lookup of a registry that cannot be read or parsed says why, naming the
