@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -20,12 +23,16 @@
 #include <stdexcept>
 
 #include "platform/error_info.h"
+#include "platform/fd.h"
 #include "platform/module.h"
 #include "platform/registry.h"
 #include "platform/server.h"
 
+#include "../support/scoped.h"
+
 using namespace platform;
 namespace fs = std::filesystem;
+using ddsupport::ScopedEnv;
 
 namespace {
 
@@ -39,14 +46,14 @@ protected:
         dir_ = fs::temp_directory_path() / ("ddplatform-test-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         path_ = (dir_ / "sub" / "registry").string();
-        ::setenv("DD_PLATFORM_REGISTRY", path_.c_str(), 1);
+        registry_.set(path_);
     }
-    void TearDown() override {
-        ::unsetenv("DD_PLATFORM_REGISTRY");
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
     std::string path_;
+    // Restored whatever the test set them to.
+    ScopedEnv registry_{"DD_PLATFORM_REGISTRY", std::nullopt};
+    ScopedEnv lockTimeout_{"DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", std::nullopt};
 };
 
 TEST_F(RegistryTest, RoundTrip) {
@@ -111,11 +118,12 @@ TEST_F(RegistryTest, ServerRegistersEachClassWithItsFile) {
 
 // ---- The registry under hostile files: a table of files times register and unregister ----
 
+// A file's bytes; none when it cannot be read.
 std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string out;
+    FileDescriptor fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd && !readAll(fd.get(), out)) out.clear();
+    return out;
 }
 
 void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
@@ -137,12 +145,15 @@ std::map<std::string, std::string> xattrsOf(const fs::path& p) {
 }
 
 // What the tests see of a path: its kind, and for a regular file (reached
-// through links) its bytes, mode, owner, inode and extended attributes.
+// through links) its bytes (of a file beyond 1 MiB only its size and the time
+// of its last change), mode, owner, inode and extended attributes.
 struct Snapshot {
     bool exists = false;
     bool link = false;
     fs::file_type type = fs::file_type::none;
     std::string bytes;
+    off_t size = 0;
+    long changed = 0;
     mode_t mode = 0;
     uid_t uid = 0;
     gid_t gid = 0;
@@ -161,7 +172,9 @@ Snapshot snapshot(const fs::path& p) {
     s.type = fs::status(p, ec).type();
     struct stat st {};
     if (s.type == fs::file_type::regular && ::stat(p.c_str(), &st) == 0) {
-        s.bytes = slurp(p);
+        if (st.st_size <= (1 << 20)) s.bytes = slurp(p);
+        s.size = st.st_size;
+        s.changed = st.st_mtim.tv_sec * 1000000000L + st.st_mtim.tv_nsec;
         s.mode = st.st_mode & 07777;
         s.uid = st.st_uid;
         s.gid = st.st_gid;
@@ -186,38 +199,56 @@ struct Result {
 constexpr uid_t kNobody = 65534;
 constexpr uid_t kSomeoneElse = 65533;
 
-// Runs the operation; as an ordinary user (`uid`, nobody unless given) when
-// asked to and we are root, where permission bits do not bind: in a child
-// process that gives up root.
-Result attempt(const std::function<HResult()>& op, bool unprivileged, uid_t uid = kNobody) {
-    if (!unprivileged || ::geteuid() != 0) {
-        HResult hr = op();
-        return {hr, takeErrorInfo()};
-    }
+// The lines a child process wrote to a pipe until it closed it.
+std::string drain(int fd) {
+    std::string in;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) in.append(buf, size_t(n));
+    ::close(fd);
+    return in;
+}
+
+// Runs the operation in a child process, whose changes to itself (its user,
+// its limits) go with it.
+Result inChild(const std::function<HResult()>& op) {
     int fds[2];
     if (::pipe(fds) != 0) return {E_FAIL, "pipe failed"};
     pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        Result r{E_FAIL, "cannot drop root"};
-        if (::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0) {
-            r.hr = op();
-            r.error = takeErrorInfo();
+        HResult hr = E_FAIL;
+        try {
+            hr = op();
+        } catch (const std::exception& e) {
+            setErrorInfo(std::string("the child failed: ") + e.what());
         }
-        std::string out = std::to_string(r.hr) + "\n" + r.error;
+        std::string out = std::to_string(hr) + "\n" + takeErrorInfo();
         ssize_t n = ::write(fds[1], out.data(), out.size());
         ::_exit(n == ssize_t(out.size()) ? 0 : 1);
     }
     ::close(fds[1]);
-    std::string in;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) in.append(buf, size_t(n));
-    ::close(fds[0]);
+    const std::string in = drain(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     size_t nl = in.find('\n');
     if (nl == std::string::npos) return {E_FAIL, "the child said nothing"};
     return {HResult(std::stol(in.substr(0, nl))), in.substr(nl + 1)};
+}
+
+// Runs the operation; as an ordinary user (`uid`, nobody unless given, in the
+// group `gid`, else the one of the uid's number) when asked to and we are root,
+// where permission bits do not bind: in a child process that gives up root.
+Result attempt(const std::function<HResult()>& op, bool unprivileged, uid_t uid = kNobody,
+               std::optional<gid_t> gid = std::nullopt) {
+    if (!unprivileged || ::geteuid() != 0) {
+        HResult hr = op();
+        return {hr, takeErrorInfo()};
+    }
+    return inChild([&] {
+        if (::setgroups(0, nullptr) == 0 && ::setgid(gid.value_or(uid)) == 0 && ::setuid(uid) == 0) return op();
+        setErrorInfo("cannot drop root");
+        return E_FAIL;
+    });
 }
 
 // The two classes of a test server, its file the test program.
@@ -251,6 +282,7 @@ struct Row {
     bool holdLock = false;      // another process holds the registry's lock
     const char* timeout = nullptr;  // DD_PLATFORM_REGISTRY_LOCK_TIMEOUT (0.3 when the lock is held)
     bool xattrs = false;  // needs extended attributes and ACLs in the temporary folder
+    std::vector<std::string> notKept = {};  // extended attributes that the new copy does not take over
 };
 
 // The file belongs to nobody, as the registry of the ordinary user that
@@ -309,7 +341,8 @@ protected:
         fs::create_directories(dir_);
         fs::permissions(dir_, fs::perms::all);  // reachable by an ordinary user
         fs::path registry = dir_ / "registry";
-        ::setenv("DD_PLATFORM_REGISTRY", registry.c_str(), 1);
+        registry_.set(registry.string());
+        lockTimeout_.set(std::nullopt);
         row.make(dir_);
         fs::path checked = dir_ / row.checked;
         const Snapshot path0 = snapshot(registry), file0 = snapshot(checked);
@@ -320,15 +353,15 @@ protected:
         if (row.holdLock) {
             lockFd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
             ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
-            ::setenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "0.3", 1);
+            lockTimeout_.set("0.3");
         }
-        if (row.timeout) ::setenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", row.timeout, 1);
+        if (row.timeout) lockTimeout_.set(row.timeout);
         ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
         auto start = std::chrono::steady_clock::now();
         Result r = attempt([&] { return registering ? m.registerServer() : m.unregisterServer(); }, row.unprivileged);
         auto took = std::chrono::steady_clock::now() - start;
         if (lockFd >= 0) ::close(lockFd);
-        ::unsetenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT");
+        lockTimeout_.set(std::nullopt);
 
         EXPECT_LT(took, std::chrono::seconds(3));
         if (!expect.error.empty()) {
@@ -348,7 +381,9 @@ protected:
                 EXPECT_EQ(file.mode, file0.mode);
                 EXPECT_EQ(file.uid, file0.uid);
                 EXPECT_EQ(file.gid, file0.gid);
-                EXPECT_EQ(file.xattrs, file0.xattrs);
+                auto kept = file0.xattrs;
+                for (const std::string& name : row.notKept) EXPECT_EQ(kept.erase(name), 1u) << name << " was not there";
+                EXPECT_EQ(file.xattrs, kept);
             } else if (file.exists) {
                 EXPECT_EQ(file.mode, 0666 & ~currentUmask());
             }
@@ -377,6 +412,21 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
     const std::string others = "# a comment\n" + F + "\n\n" + "three\tfields\tonly\n" + kA.str() +
                                "\tfive\tfields\tof\tours\n" + "not-a-guid\tX\t/x.so\tBoth\n" + kB.str() +
                                "\tLib.B\t/b\r.so\tBoth\n" + "junk \xff\xfe\t\n";
+    // A registry with user attributes and an ACL, and where we are root trusted
+    // and security attributes.
+    auto attributes = [&](const fs::path& dir) {
+        file(F + "\n" + A + "\n", 0640)(dir);
+        const fs::path r = dir / "registry";
+        setXattr(r, "user.origin", "edited by hand");
+        setXattr(r, "user.empty", "");
+        setXattr(r, "system.posix_acl_access",
+                 acl({{kUserObj, 6, kNoId}, {kGroupObj, 4, kNoId}, {kGroup, 6, 4322}, {kMask, 6, kNoId}, {kOther, 0, kNoId}}));
+        if (::geteuid() == 0) {
+            setXattr(r, "trusted.origin", "root's");
+            setXattr(r, "security.origin", "a label");
+        }
+    };
+    auto asRoot = [](std::vector<std::string> names) { return ::geteuid() == 0 ? names : std::vector<std::string>{}; };
     const std::vector<Row> rows = {
         {"no file, no folder", [](const fs::path& dir) { ::setenv("DD_PLATFORM_REGISTRY", (dir / "sub/registry").c_str(), 1); },
          "sub/registry", yields(A + "\n" + B + "\n"), noFile()},
@@ -458,6 +508,13 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
                                       fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec);
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true},
+        {"one byte more than the limit",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             ASSERT_EQ(::truncate((dir / "registry").c_str(), off_t(kRegistryMaxBytes + 1)), 0);
+         },
+         "registry", fails("registry: it holds more than 64 MiB (67108864 bytes), the most a registry may hold"),
+         fails("it holds more than 64 MiB")},
         {"a named pipe as the lock file",
          [&](const fs::path& dir) {
              file(F + "\n" + A + "\n")(dir);
@@ -470,6 +527,12 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
              fs::create_directory(dir / "registry.lock");
          },
          "registry", fails("registry.lock is not a regular file"), fails("registry.lock is not a regular file")},
+        {"a link to the registry as the lock file",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             fs::create_symlink("registry", dir / "registry.lock");
+         },
+         "registry", fails("registry.lock is not a regular file (a symbolic link"), fails("registry.lock is not a regular file")},
         {"a lock file that root made under umask 077",
          [&](const fs::path& dir) {
              file(A + "\n")(dir);
@@ -554,14 +617,17 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
                       acl({{kUserObj, 6, kNoId}, {kGroupObj, 0, kNoId}, {kGroup, 6, 4322}, {kMask, 4, kNoId}, {kOther, 0, kNoId}}));
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true, false, nullptr, true},
-        {"extended attributes",
+        // user.* and the ACL are kept; trusted.* (set where we are root) only
+        // by root, who alone sees them; security.* is the system's.
+        {"extended attributes, written by their owner",
          [&](const fs::path& dir) {
-             file(F + "\n" + A + "\n")(dir);
+             attributes(dir);
              ownedByNobody(dir / "registry");
-             setXattr(dir / "registry", "user.origin", "edited by hand");
-             setXattr(dir / "registry", "user.empty", "");
          },
-         "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true, false, nullptr, true},
+         "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true, false, nullptr, true,
+         asRoot({"trusted.origin", "security.origin"})},
+        {"extended attributes, written by root", attributes, "registry", yields(F + "\n" + A + "\n" + B + "\n"),
+         yields(F + "\n"), false, false, nullptr, true, asRoot({"security.origin"})},
         {"no ACL, in a folder that gives new files one",
          [&](const fs::path& dir) {
              file(F + "\n" + A + "\n")(dir);
@@ -579,65 +645,218 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
     }
 }
 
-// Processes that register and unregister classes of their own at once: every
-// entry survives, and a reader never sees a file that is half written.
+// Processes that register and unregister classes of their own at once, while
+// the lock file is left alone, kept being removed, or is a link to the
+// registry: no entry is lost (every add that succeeded stays, every remove
+// that succeeded holds), a writer that fails says why, and a reader never sees
+// a file that is half written.
 TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
-    constexpr int kWriters = 6, kCycles = 30;
-    fs::create_directories(fs::path(path_).parent_path());
-    put(path_, kForeign + "\n");
-    ::setenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "60", 1);
-    std::vector<std::string> lines = {kForeign};
-    std::vector<RegistryEntry> entries;
-    for (int w = 0; w < kWriters; ++w) {
-        RegistryEntry e{{}, "Writer." + std::to_string(w), "/srv/writer.so", "Both"};
-        ASSERT_TRUE(Guid::tryParse("44444444-0000-0000-0000-00000000000" + std::to_string(w), e.clsid));
-        lines.push_back(e.clsid.str() + "\t" + e.name + "\t/srv/writer.so\tBoth");
-        entries.push_back(e);
-    }
-    std::vector<pid_t> writers;
-    for (const RegistryEntry& mine : entries) {
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            bool ok = true;
-            try {
-                for (int c = 0; c < kCycles && ok; ++c) {
-                    registryAdd(mine);
-                    ok = registryFind(mine.clsid) == mine && registryRemove(mine.clsid) && !registryFind(mine.clsid);
+    enum class Attack { none, lockRemoved, lockLinkToRegistry };
+    struct Case {
+        const char* name;
+        Attack attack;
+        const char* refusal;  // what every failure says; none may fail without one
+    };
+    const Case cases[] = {
+        {"lock left alone", Attack::none, nullptr},
+        {"lock file removed again and again", Attack::lockRemoved, "was removed or replaced"},
+        {"lock file a link to the registry", Attack::lockLinkToRegistry, "registry.lock is not a regular file"},
+    };
+    constexpr int kWriters = 6, kCycles = 20;
+    lockTimeout_.set("60");
+    auto entry = [](int w, int c) {
+        RegistryEntry e{{}, "Writer." + std::to_string(w) + "." + std::to_string(c), "/srv/writer.so", "Both"};
+        char id[40];
+        std::snprintf(id, sizeof id, "44444444-0000-0000-%04d-%012d", w, c);
+        EXPECT_TRUE(Guid::tryParse(id, e.clsid)) << id;
+        return e;
+    };
+    auto lineOf = [](const RegistryEntry& e) { return e.clsid.str() + "\t" + e.name + "\t/srv/writer.so\tBoth"; };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fs::remove_all(dir_);
+        fs::create_directories(fs::path(path_).parent_path());
+        put(path_, kForeign + "\n");
+        const std::string lockFile = path_ + ".lock";
+        if (k.attack == Attack::lockLinkToRegistry) fs::create_symlink(path_, lockFile);
+        pid_t saboteur = -1;
+        if (k.attack == Attack::lockRemoved) {
+            saboteur = ::fork();
+            if (saboteur == 0)
+                for (;;) {
+                    ::unlink(lockFile.c_str());
+                    ::usleep(2000);
                 }
-                registryAdd(mine);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "writer %s: %s\n", mine.name.c_str(), e.what());
-                ok = false;
-            }
-            ::_exit(ok ? 0 : 1);
         }
-        writers.push_back(pid);
-    }
-    // Read while they write: each look is whole lines, each of them known.
-    std::vector<int> status(writers.size(), 0);
-    std::vector<bool> done(writers.size(), false);
-    std::string badLook;
-    size_t looks = 0;
-    for (size_t running = writers.size(); running > 0;) {
-        const std::string bytes = slurp(path_);
-        ++looks;
-        std::istringstream in(bytes);
-        bool whole = !bytes.empty() && bytes.back() == '\n';
-        for (std::string line; std::getline(in, line);) whole = whole && std::find(lines.begin(), lines.end(), line) != lines.end();
-        if (!whole && badLook.empty()) badLook = bytes;
-        for (size_t i = 0; i < writers.size(); ++i)
-            if (!done[i] && ::waitpid(writers[i], &status[i], WNOHANG) == writers[i]) {
-                done[i] = true;
-                --running;
+        // Writer w adds its entries (w, c) and removes each even one after the
+        // next is added; it reports each step: "A c +", "R c -why", "! fault".
+        std::vector<pid_t> writers;
+        std::vector<int> reports;
+        for (int w = 0; w < kWriters; ++w) {
+            int fds[2];
+            ASSERT_EQ(::pipe(fds), 0);
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(fds[0]);
+                std::string out;
+                for (int c = 0; c < kCycles; ++c) {
+                    for (const bool adding : {true, false}) {
+                        if (!adding && c % 2 == 0) continue;
+                        const RegistryEntry e = entry(w, adding ? c : c - 1);
+                        out += std::string(adding ? "A " : "R ") + std::to_string(adding ? c : c - 1) + " ";
+                        try {
+                            if (adding) registryAdd(e);
+                            else registryRemove(e.clsid);
+                            const bool there = registryFind(e.clsid) == e;
+                            out += there == adding ? "+\n" : "+\n! read back wrong after the change\n";
+                        } catch (const RegistryError& x) {
+                            out += std::string("-") + x.what() + "\n";
+                        } catch (const std::exception& x) {
+                            out += std::string("-\n! ") + x.what() + "\n";
+                        }
+                    }
+                }
+                ssize_t n = ::write(fds[1], out.data(), out.size());
+                ::_exit(n == ssize_t(out.size()) ? 0 : 1);
             }
+            ::close(fds[1]);
+            writers.push_back(pid);
+            reports.push_back(fds[0]);
+        }
+        // Read while they write: each look is whole lines, each of them known.
+        std::vector<std::string> known = {kForeign};
+        for (int w = 0; w < kWriters; ++w)
+            for (int c = 0; c < kCycles; ++c) known.push_back(lineOf(entry(w, c)));
+        std::vector<std::string> said(writers.size());
+        std::string badLook;
+        size_t looks = 0;
+        for (size_t w = 0; w < writers.size(); ++w) {
+            for (int status = 0; ::waitpid(writers[w], &status, WNOHANG) == 0; ++looks) {
+                const std::string bytes = slurp(path_);
+                std::istringstream in(bytes);
+                bool whole = !bytes.empty() && bytes.back() == '\n';
+                for (std::string line; std::getline(in, line);)
+                    whole = whole && std::find(known.begin(), known.end(), line) != known.end();
+                if (!whole && badLook.empty()) badLook = bytes;
+            }
+            said[w] = drain(reports[w]);
+        }
+        if (saboteur > 0) {
+            ::kill(saboteur, SIGKILL);
+            ::waitpid(saboteur, nullptr, 0);
+        }
+        EXPECT_EQ(badLook, "") << "a look at the registry found it half written";
+        EXPECT_GT(looks, 0u);
+
+        // What the reports say the registry must hold.
+        std::vector<std::string> expected = {kForeign};
+        size_t failures = 0;
+        for (int w = 0; w < kWriters; ++w) {
+            std::map<int, bool> there;
+            std::istringstream in(said[size_t(w)]);
+            int steps = 0;
+            for (std::string line; std::getline(in, line); ++steps) {
+                ASSERT_FALSE(line.empty());
+                ASSERT_NE(line[0], '!') << "writer " << w << ": " << line.substr(1);
+                const size_t sign = line.find(' ', 2) + 1;
+                const int c = std::stoi(line.substr(2));
+                if (line[sign] == '-') {
+                    ++failures;
+                    EXPECT_TRUE(k.refusal && line.find(k.refusal) != std::string::npos) << "writer " << w << ": " << line;
+                } else {
+                    there[c] = line[0] == 'A';
+                }
+            }
+            EXPECT_EQ(steps, kCycles + kCycles / 2) << "writer " << w << " said " << said[size_t(w)];
+            for (const auto& [c, is] : there)
+                if (is) expected.push_back(lineOf(entry(w, c)));
+        }
+        std::vector<std::string> found;
+        std::istringstream in(slurp(path_));
+        for (std::string line; std::getline(in, line);) found.push_back(line);
+        std::sort(expected.begin(), expected.end());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(slurp(path_).rfind(kForeign + "\n", 0), 0u);
+        if (k.attack == Attack::lockLinkToRegistry) {
+            EXPECT_EQ(failures, size_t(kWriters * kCycles));  // every add; removes of nothing succeed
+        }
     }
-    ::unsetenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT");
-    EXPECT_EQ(badLook, "") << "a look at the registry found it half written";
-    for (int st : status) EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
-    EXPECT_GT(looks, 1u);
-    EXPECT_EQ(registryEntries().size(), entries.size() + 1);
-    for (const auto& e : entries) EXPECT_EQ(registryFind(e.clsid), e) << e.name;
-    EXPECT_EQ(slurp(path_).rfind(kForeign + "\n", 0), 0u);
+}
+
+// With no home folder (HOME unset, no user database entry for the uid) there
+// is no default registry: every operation refuses and says what to set, and
+// nothing is made under /tmp, where another user could plant a registry.
+TEST_F(RegistryTest, NoHomeFolderNoRegistry) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as an uid that the user database does not know";
+    uid_t homeless = 3000000;
+    while (::getpwuid(homeless)) ++homeless;
+    const Snapshot tmp0 = snapshot("/tmp/.ddplatform"), registry0 = snapshot("/tmp/.ddplatform/registry");
+    ScopedEnv home("HOME", std::nullopt);
+    registry_.set(std::nullopt);
+    const Result r = attempt(
+        [] {
+            ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
+            const std::pair<const char*, std::function<void()>> ops[] = {
+                {"path", [] { registryPath(); }},
+                {"entries", [] { registryEntries(); }},
+                {"find by name", [] { registryFindByName("Lib.A"); }},
+                {"add", [] { registryAdd({kA, "Lib.A", "/srv/a.so", "Both"}); }},
+                {"remove", [] { registryRemove(kA); }},
+                {"register", [&] {
+                     if (m.registerServer() != SELFREG_E_CLASS) throw std::logic_error("registered");
+                     throw RegistryError(takeErrorInfo());
+                 }},
+            };
+            std::string said;
+            for (const auto& [name, op] : ops) {
+                try {
+                    op();
+                    said += std::string(name) + ": no error\n";
+                } catch (const RegistryError& e) {
+                    said += std::string(name) + ": " + e.what() + "\n";
+                } catch (const std::exception& e) {
+                    said += std::string(name) + ": not a RegistryError: " + e.what() + "\n";
+                }
+            }
+            setErrorInfo(said);
+            return S_OK;
+        },
+        true, homeless);
+    ASSERT_EQ(r.hr, S_OK) << r.error;
+    std::istringstream lines(r.error);
+    int ops = 0;
+    for (std::string line; std::getline(lines, line); ++ops)
+        EXPECT_NE(line.find(": cannot find the registry: there is no home folder"), std::string::npos) << line;
+    EXPECT_EQ(ops, 6) << r.error;
+    EXPECT_NE(r.error.find("set DD_PLATFORM_REGISTRY"), std::string::npos) << r.error;
+    EXPECT_TRUE(snapshot("/tmp/.ddplatform") == tmp0);
+    EXPECT_TRUE(snapshot("/tmp/.ddplatform/registry") == registry0);
+}
+
+// Root registering into a user's folder where there is no registry yet (sudo
+// keeping HOME): the folders, the registry and the lock file it makes take the
+// owner and group of the folder they are made in, so that the user's own
+// unregister works after.
+TEST_F(RegistryTest, WhatRootMakesBelongsToTheFolderOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    constexpr uid_t kUser = 4242;
+    constexpr gid_t kGroup = 4243;
+    fs::create_directories(dir_);
+    ASSERT_EQ(::chown(dir_.c_str(), kUser, kGroup), 0);
+    const fs::path registry = dir_ / "a" / "b" / "registry";
+    registry_.set(registry.string());
+    registryAdd({kA, "Lib.A", "/srv/a.so", "Both"});
+    for (const fs::path& p : {dir_ / "a", dir_ / "a" / "b", registry, fs::path(registry.string() + ".lock")}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p;
+        EXPECT_EQ(st.st_uid, kUser) << p;
+        EXPECT_EQ(st.st_gid, kGroup) << p;
+    }
+    ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
+    const Result r = attempt([&] { return m.unregisterServer(); }, true, kUser, kGroup);
+    EXPECT_EQ(r.hr, S_OK) << r.error;
+    EXPECT_EQ(slurp(registry), "");
 }
 
 TEST_F(RegistryTest, OneClassThatCannotBeStoredChangesNoClass) {
@@ -651,17 +870,85 @@ TEST_F(RegistryTest, OneClassThatCannotBeStoredChangesNoClass) {
     EXPECT_EQ(takeErrorInfo(), "");  // taking clears
 }
 
-TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
-    fs::create_directories(path_);
-    EXPECT_THROW(registryFindByName("Lib.A"), RegistryError);
-    fs::remove(path_);
+// Memory running out while the registry is parsed is a RegistryError naming
+// the file, for lookups and updates alike (in a child whose address space is
+// cut to a little more than it uses; not under AddressSanitizer, which
+// reserves far more).
+TEST_F(RegistryTest, RunningOutOfMemoryIsARegistryError) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+#endif
     fs::create_directories(fs::path(path_).parent_path());
-    put(path_, kForeign + "\n" + std::string("\0", 1));
-    try {
-        registryFind(kA);
-        ADD_FAILURE() << "no error";
-    } catch (const RegistryError& e) {
-        EXPECT_NE(std::string(e.what()).find(path_ + ": a NUL byte at offset"), std::string::npos) << e.what();
+    put(path_, std::string(8000000, '\n'));  // 8 MB of empty lines, each some 200 bytes once parsed
+    const Snapshot before = snapshot(path_);
+    const Result r = inChild([&] {
+            long pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+            const rlimit limit{room, room};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) throw std::runtime_error("setrlimit failed");
+            std::string said;
+            const std::pair<const char*, std::function<void()>> ops[] = {
+                {"entries", [] { registryEntries(); }},
+                {"add", [] { registryAdd({kA, "Lib.A", "/srv/a.so", "Both"}); }},
+            };
+            for (const auto& [name, op] : ops) {
+                try {
+                    op();
+                    said += std::string(name) + ": no error\n";
+                } catch (const RegistryError& e) {
+                    said += std::string(name) + ": " + e.what() + "\n";
+                } catch (const std::exception& e) {
+                    said += std::string(name) + ": not a RegistryError: " + e.what() + "\n";
+                }
+            }
+            setErrorInfo(said);
+            return S_OK;
+        });
+    EXPECT_EQ(r.error, "entries: cannot read the registry " + path_ + ": Cannot allocate memory\nadd: cannot read the registry " +
+                           path_ + ": Cannot allocate memory\n");
+    EXPECT_TRUE(snapshot(path_) == before);
+}
+
+// Each lookup of a registry that cannot be read or parsed says why, naming the
+// file, and leaves it as it was.
+TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directories(path_); }, "cannot read the registry " + path_ + ": Is a directory"},
+        {"a NUL byte", [&] { put(path_, kForeign + "\n" + std::string("\0", 1)); }, path_ + ": a NUL byte at offset"},
+        {"one byte more than the limit",
+         [&] {
+             put(path_, kForeign + "\n");
+             ASSERT_EQ(::truncate(path_.c_str(), off_t(kRegistryMaxBytes + 1)), 0);
+         },
+         "cannot read the registry " + path_ + ": it holds more than 64 MiB (67108864 bytes)"},
+    };
+    const std::pair<const char*, std::function<void()>> lookups[] = {
+        {"entries", [] { registryEntries(); }},
+        {"find", [] { registryFind(kA); }},
+        {"find by name", [] { registryFindByName("Lib.A"); }},
+        {"name clashes", [] { registryNameClashes({kA}); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(fs::path(path_).parent_path());
+        c.make();
+        const Snapshot before = snapshot(path_);
+        for (const auto& [name, lookup] : lookups) {
+            SCOPED_TRACE(std::string(c.name) + ", " + name);
+            try {
+                lookup();
+                ADD_FAILURE() << "no error";
+            } catch (const RegistryError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            }
+        }
+        EXPECT_TRUE(snapshot(path_) == before) << c.name;
     }
 }
 

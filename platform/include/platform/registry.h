@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,7 +12,7 @@
 namespace platform {
 
 // The class registry: one file whose place the setting DD_PLATFORM_REGISTRY
-// chooses (default $HOME/.ddplatform/registry). A line that is an entry holds
+// chooses (default $HOME/.ddplatform/registry, see registryPath). A line that is an entry holds
 // class id, class name, server file and threading model, separated by tabs.
 // Every other line (comments, blank lines, lines of another shape) belongs to
 // someone else and is kept byte for byte, and so is each line's end (LF or
@@ -24,6 +25,10 @@ struct RegistryEntry {
 
     friend bool operator==(const RegistryEntry&, const RegistryEntry&) = default;
 };
+
+// The most bytes a registry file may hold (64 MiB): a larger one is refused
+// with RegistryError when it is read, and never written.
+inline constexpr size_t kRegistryMaxBytes = size_t(64) << 20;
 
 // The registry cannot be read, parsed or written; the text names the file and
 // the reason.
@@ -62,6 +67,11 @@ private:
     std::vector<Line> lines_;
 };
 
+// DD_PLATFORM_REGISTRY when set and not empty, else
+// HOME/.ddplatform/registry, HOME being the setting or, when that is unset or
+// empty, the user database's home folder of the process's uid. Throws
+// RegistryError when there is no home folder either (never a shared folder
+// such as /tmp); every registry operation below then refuses the same way.
 PLATFORM_API std::string registryPath();
 
 // Adds or replaces the entries of `add` and removes the entries of the class
@@ -69,12 +79,17 @@ PLATFORM_API std::string registryPath();
 // changes nothing reads the file and is done; any other takes the registry's
 // lock, reads the file again and changes it in one read-modify-write. A
 // symbolic link is followed and its target updated (a dangling link's target
-// is created when its folder exists); the file keeps its mode, owner, group and
-// extended attributes (its ACL among them); the new content is flushed to disk
+// is created when its folder exists); the file keeps its mode, owner, group,
+// user.* extended attributes and ACL, and as root its trusted.* ones (security
+// labels and other namespaces are left to the system); a registry, folder or
+// lock file that root makes takes the owner and group of the folder it is made
+// in; the new content is flushed to disk
 // before it replaces the old in one step (rename), and the folder after, as far
 // as it can be. Throws std::invalid_argument when a field holds a tab, a line
 // break or a NUL byte, and RegistryError, leaving the file as it was, when the
-// registry path names a folder, the registry cannot be read, parsed or written,
+// registry path names a folder, the registry cannot be read, parsed or written
+// (it or its new content holds more than kRegistryMaxBytes, the memory runs
+// out), the lock file is no regular file or is removed or replaced while held,
 // DD_PLATFORM_REGISTRY_LOCK_TIMEOUT is no number of seconds from 0 to 86400, or
 // the lock is held longer than that (default 5).
 PLATFORM_API size_t registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<Guid>& remove);
@@ -83,7 +98,8 @@ PLATFORM_API void registryAdd(const RegistryEntry& entry);
 PLATFORM_API bool registryRemove(const Guid& clsid);
 
 // Lookups; an absent file is an empty registry. Throw RegistryError when the
-// registry path names a folder or the registry cannot be read or parsed.
+// registry path names a folder or the registry cannot be read or parsed (more
+// than kRegistryMaxBytes, or the memory runs out, among the reasons).
 PLATFORM_API std::vector<RegistryEntry> registryEntries();
 PLATFORM_API std::optional<RegistryEntry> registryFind(const Guid& clsid);
 // Class names compare without regard to ASCII letter case. A name on more

@@ -1,0 +1,217 @@
+// The registry file: reading it, and replacing it in one step with a copy
+// that keeps its owner, group, mode and the extended attributes we may copy.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+
+#include "registry_internal.h"
+
+namespace platform::registry_detail {
+
+namespace {
+
+// Calls get(buffer, size) as the *xattr calls take them, first for the size,
+// until the bytes fit; false with errno set when it fails.
+template <class Get>
+bool readSized(Get get, std::string& out) {
+    for (;;) {
+        ssize_t n = get(nullptr, 0);
+        if (n < 0) return false;
+        out.assign(size_t(n), '\0');
+        if (n == 0) return true;
+        n = get(out.data(), out.size());
+        if (n >= 0) {
+            out.resize(size_t(n));
+            return true;
+        }
+        if (errno != ERANGE) return false;  // ERANGE: it grew meanwhile
+    }
+}
+
+// Whether a copy takes the attribute over: those that the caller can read and
+// set, the user's, the access ACL, and the trusted ones as root (no one else
+// sees them). The security ones (labels) and any others are the system's, to
+// give the copy or not.
+bool copied(const std::string& name) {
+    auto in = [&](const char* space) { return name.compare(0, std::char_traits<char>::length(space), space) == 0; };
+    return in("user.") || name == "system.posix_acl_access" || (::geteuid() == 0 && in("trusted."));
+}
+
+// The attributes of the file that a copy takes over.
+Attributes attributesOf(int fd, const std::string& file) {
+    Attributes out;
+    std::string names;
+    if (!readSized([&](char* b, size_t n) { return ::flistxattr(fd, b, n); }, names)) {
+        if (errno == ENOTSUP) return out;
+        failErrno("cannot read the extended attributes of ", file);
+    }
+    for (size_t at = 0; at < names.size();) {
+        std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        if (!copied(name)) continue;
+        std::string value;
+        if (!readSized([&](char* b, size_t n) { return ::fgetxattr(fd, name.c_str(), b, n); }, value)) {
+            if (errno == ENODATA) continue;  // removed meanwhile
+            failErrno("cannot read the extended attribute ", name, " of ", file);
+        }
+        out.emplace_back(std::move(name), std::move(value));
+    }
+    return out;
+}
+
+// Whether a file of ours may be given this owner and group (the group is left
+// to fchown to judge).
+bool mayGiveOwner(const struct stat& st) { return ::geteuid() == 0 || ::geteuid() == st.st_uid; }
+
+void writeAll(int fd, const std::string& bytes, const std::string& tmp) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failErrno("cannot write ", tmp);
+        done += size_t(n);
+    }
+}
+
+// Gives the new copy the old file's owner and group, then the extended
+// attributes that it takes over (and only those: an ACL inherited from the
+// folder goes; the system's own, such as security labels, are left), then its
+// mode: chown clears the set-id bits, and the mode set after the ACL makes the
+// ACL's mask the old group bits, which it was.
+void keepAttributes(int fd, const std::string& tmp, const std::string& path, const FileState& old) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) failErrno("cannot write ", tmp);
+    if ((st.st_uid != old.st.st_uid || st.st_gid != old.st.st_gid) && ::fchown(fd, old.st.st_uid, old.st.st_gid) != 0)
+        failErrno("cannot keep the owner and group of the registry ", path);
+    const Attributes now = attributesOf(fd, tmp);
+    for (const auto& attribute : now) {
+        const std::string& name = attribute.first;
+        const bool kept = std::any_of(old.attributes.begin(), old.attributes.end(), [&](const auto& a) { return a.first == name; });
+        if (!kept && ::fremovexattr(fd, name.c_str()) != 0 && errno != ENODATA)
+            failErrno("cannot write the registry ", path, ": cannot drop the extended attribute ", name,
+                      " that its new copy took from the folder");
+    }
+    for (const auto& attribute : old.attributes) {
+        if (std::find(now.begin(), now.end(), attribute) != now.end()) continue;
+        const auto& [name, value] = attribute;
+        if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
+            failErrno("cannot keep the extended attribute ", name, " of the registry ", path);
+    }
+    if (::fchmod(fd, old.st.st_mode & 07777) != 0) failErrno("cannot keep the mode of the registry ", path);
+}
+
+}  // namespace
+
+FileState readFile(const std::string& path, bool attributes) {
+    FileState s;
+    // Non-blocking, so that a named pipe in its place cannot hold us up.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd) {
+        if (errno == ENOENT) return s;
+        failErrno("cannot read the registry ", path);
+    }
+    if (::fstat(fd.get(), &s.st) != 0) failErrno("cannot read the registry ", path);
+    if (S_ISDIR(s.st.st_mode)) fail("cannot read the registry " + path, EISDIR);
+    if (!S_ISREG(s.st.st_mode)) throw RegistryError("cannot read the registry " + path + ": not a regular file");
+    s.exists = true;
+    try {
+        // Room for the bytes that fstat tells (one more shows a larger file).
+        s.bytes.reserve(std::min(size_t(s.st.st_size), kRegistryMaxBytes) + 1);
+    } catch (const std::bad_alloc&) {
+        fail("cannot read the registry " + path, ENOMEM);
+    }
+    if (!readAll(fd.get(), s.bytes, kRegistryMaxBytes)) {
+        if (errno == EFBIG) throw RegistryError("cannot read the registry " + path + ": " + tooLarge("it holds"));
+        failErrno("cannot read the registry ", path);
+    }
+    if (attributes) s.attributes = attributesOf(fd.get(), "the registry " + path);
+    return s;
+}
+
+void checkWritable(const std::string& path, const FileState& file) {
+    const std::string folder = folderOf(path);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        failErrno("cannot write the registry ", path, ": cannot create files in ", folder);
+    if (!file.exists) return;
+    if (file.st.st_nlink > 1)
+        throw RegistryError("cannot write the registry " + path + ": it has " + std::to_string(file.st.st_nlink) +
+                            " hard links, and replacing it would part them");
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) failErrno("cannot write the registry ", path);
+    if (!mayGiveOwner(file.st))
+        throw RegistryError("cannot write the registry " + path + ": it belongs to uid " + std::to_string(file.st.st_uid) +
+                            ", and a new copy made by uid " + std::to_string(::geteuid()) + " cannot keep that owner");
+}
+
+// Replaces the file in one step, so that a reader sees the old or the new
+// content, never a part; the old file's owner, group, mode and the extended
+// attributes that we copy carry over. The new content is on disk before the
+// rename; once it is in place nothing reports failure: flushing the folder is
+// best effort (a folder we may write but not read cannot be opened for it).
+void replaceFile(const std::string& path, const FileState& old, const std::string& bytes,
+                 const std::function<void()>& beforeRename) {
+    static std::atomic<unsigned> counter{0};
+    std::string tmp;
+    FileDescriptor fd;
+    for (int attempt = 0; !fd; ++attempt) {
+        tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        // An existing file starts private and takes the old mode below; a new one
+        // gets the usual mode under the umask.
+        fd.reset(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old.exists ? 0600 : 0666));
+        if (!fd && (errno != EEXIST || attempt == 100)) failErrno("cannot write the registry ", path, ": cannot create ", tmp);
+    }
+    try {
+        if (old.exists) keepAttributes(fd.get(), tmp, path, old);
+        else if (!takeFolderOwner(fd.get(), folderOf(path)))
+            failErrno("cannot create the registry ", path, ": cannot give it the owner and group of its folder");
+        writeAll(fd.get(), bytes, tmp);
+        if (::fsync(fd.get()) != 0) failErrno("cannot write ", tmp);
+        if (fd.close() != 0) failErrno("cannot write ", tmp);
+        beforeRename();
+        if (::rename(tmp.c_str(), path.c_str()) != 0) failErrno("cannot replace the registry ", path);
+    } catch (...) {
+        fd.reset();
+        ::unlink(tmp.c_str());
+        throw;
+    }
+    FileDescriptor dir(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir && ::fsync(dir.get()) != 0) {
+        // Best effort, see above.
+    }
+}
+
+bool takeFolderOwner(int fd, const std::string& folder) {
+    if (::geteuid() != 0) return true;
+    struct stat f {}, st {};
+    if (::stat(folder.c_str(), &f) != 0 || ::fstat(fd, &st) != 0) return false;
+    return (st.st_uid == f.st_uid && st.st_gid == f.st_gid) || ::fchown(fd, f.st_uid, f.st_gid) == 0;
+}
+
+void makeFolder(const Target& t) {
+    std::string folder = folderOf(t.path);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0) return;
+    if (errno != ENOENT) failErrno("cannot create the registry ", t.path, " in ", folder);
+    if (!t.link.empty())
+        throw RegistryError("cannot create the registry " + t.path + ", to which the link " + t.link + " points: the folder " +
+                            folder + " does not exist");
+    for (size_t at = folder[0] == '/' ? 1 : 0;;) {
+        size_t slash = folder.find('/', at);
+        std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0777) == 0) {
+            FileDescriptor made(::open(part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!made || !takeFolderOwner(made.get(), folderOf(part)))
+                failErrno("cannot create the folder ", part, ": cannot give it the owner and group of ", folderOf(part));
+        } else if (errno != EEXIST) {
+            failErrno("cannot create the folder ", part);
+        }
+        if (slash == std::string::npos) return;
+        at = slash + 1;
+    }
+}
+
+}  // namespace platform::registry_detail
