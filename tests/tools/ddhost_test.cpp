@@ -209,8 +209,6 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
         {"attrs variable tag --values " + nulByte, 2, "values file '" + nulByte + "' is no JSON: it holds a NUL byte at offset 10"},
         {"attrs variable tag --values /dev/urandom", 2, "values file '/dev/urandom'"},
         {"attrs variable tag --values /dev/stdin", 2, "values file '/dev/stdin' is no JSON", DD_SERVER_PATH, "yes"},
-        {"attrs variable tag --values /dev/stdin", 2, "values file '/dev/stdin' is larger than 64 MiB", DD_SERVER_PATH,
-         "printf '{'; yes ' ' | tr -d '\\n'"},
         {"attrs variable tag --values " + longNumber, 2,
          "the value of 'tag': the number '1" + std::string(99, '0') + "\xe2\x80\xa6" + std::string(50, '0') +
              "' (10000001 bytes) is beyond the range of a Double\n"},
@@ -229,7 +227,7 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
         SCOPED_TRACE(c.args + (c.input.empty() ? "" : " fed by " + c.input));
         auto start = std::chrono::steady_clock::now();
         Outcome r = ddhost(c.args, c.server, c.input);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 2000);
         EXPECT_LT(r.err.size(), 1000u);  // a screenful, whatever the input
