@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/scoped.h"
+
 namespace {
 
 struct Outcome {
@@ -43,11 +45,13 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-// ddhost with --server, unless server is empty.
-Outcome ddhost(const std::string& args, const std::string& server = DD_SERVER_PATH) {
+// ddhost with --server, unless server is empty; with input, a shell command
+// whose output is ddhost's standard input.
+Outcome ddhost(const std::string& args, const std::string& server = DD_SERVER_PATH, const std::string& input = "") {
     auto dir = std::filesystem::temp_directory_path();
     std::string errFile = (dir / ("ddhost_err_" + std::to_string(::getpid()))).string();
-    std::string cmd = std::string(DD_DDHOST_PATH) + (server.empty() ? "" : " --server " + server) + " " + args + " 2>" + errFile;
+    std::string cmd = (input.empty() ? "" : "(" + input + ") 2>/dev/null | ") + std::string(DD_DDHOST_PATH) +
+                      (server.empty() ? "" : " --server " + server) + " " + args + " 2>" + errFile;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -128,6 +132,18 @@ bool validUtf8(const std::string& s) {
     }
 }
 
+// The first control character in s but the line break (C0, DEL, or C1 as
+// UTF-8), as "offset: byte"; "" when there is none.
+std::string rawControl(const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        auto b = static_cast<unsigned char>(s[i]);
+        bool c1 = b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) <= 0x9F &&
+                  static_cast<unsigned char>(s[i + 1]) >= 0x80;
+        if ((b < 0x20 && b != '\n') || b == 0x7F || c1) return std::to_string(i) + ": " + std::to_string(b);
+    }
+    return "";
+}
+
 TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
     std::string badJson = valuesFile("bad_values", "{ \"a\": [1, 2] }");
     std::string notJson = valuesFile("not_json", "not json");
@@ -137,12 +153,16 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
     std::string huge = valuesFile("huge", R"({"tag": 1e400})");
     std::string tiny = valuesFile("tiny", R"({"tag": -1e-400})");
     std::string nulKey = valuesFile("nul_key", R"({"ta\u0000g": 1})");
+    std::string nulByte = valuesFile("nul_byte", std::string("{\"tag\": 1}\0{", 12));
+    std::string longNumber = valuesFile("long_number", "{\"tag\": 1" + std::string(10'000'000, '0') + "}");
     const std::string folder = std::filesystem::temp_directory_path().string();
 
     struct Case {
         std::string args;
         int status;
         std::string message;
+        std::string server = DD_SERVER_PATH;
+        std::string input = "";  // a shell command whose output is ddhost's standard input
     };
     const std::vector<Case> cases = {
         {"attrs widget x", 2, "unknown kind 'widget'"},
@@ -184,14 +204,37 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
          "--reply '176:NO_SUCH=1': no variable named 'NO_SUCH' is registered"},
         {"run header_status_update --reply 176:Tag=1", 2, "(did you mean 'tag'?)"},
         {"run header_status_update --reply 176:tag=1e400", 2, "the number '1e400' is beyond the range of a Double"},
+        // Read as parsed, to a bound: the first byte that is no JSON ends it.
+        {"attrs variable tag --values /dev/zero", 2, "values file '/dev/zero' is no JSON: it holds a NUL byte at offset 0"},
+        {"attrs variable tag --values " + nulByte, 2, "values file '" + nulByte + "' is no JSON: it holds a NUL byte at offset 10"},
+        {"attrs variable tag --values /dev/urandom", 2, "values file '/dev/urandom'"},
+        {"attrs variable tag --values /dev/stdin", 2, "values file '/dev/stdin' is no JSON", DD_SERVER_PATH, "yes"},
+        {"attrs variable tag --values " + longNumber, 2,
+         "the value of 'tag': the number '1" + std::string(99, '0') + "\xe2\x80\xa6" + std::string(50, '0') +
+             "' (10000001 bytes) is beyond the range of a Double\n"},
+        // An empty argument is given, not absent.
+        {"attrs variable tag --values ''", 2, "ddhost: --values is empty: it takes the path of a values file\n"},
+        {"--server '' info", 2, "ddhost: --server is empty: it takes the path of a server file\n", ""},
+        {"--class '' info", 2, "ddhost: --class is empty: it takes a class name", ""},
+        {"run header_status_update --abort-at ''", 2, "ddhost: --abort-at is empty: it takes an interaction number"},
+        {"run header_status_update --language ''", 2, "ddhost: --language is empty"},
+        {"run header_status_update --device-status ''", 2, "ddhost: --device-status is empty"},
+        {"run header_status_update --respond ''", 2, "ddhost: --respond is empty: it takes CMD=CODE"},
+        {"items ''", 2, "ddhost: the kind is empty: it takes one of variable, command"},
+        {"attrs '' tag", 2, "ddhost: the kind is empty"},
     };
     for (const auto& c : cases) {
-        Outcome r = ddhost(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
-        EXPECT_EQ(r.out, "") << c.args;  // refused before anything is computed
+        SCOPED_TRACE(c.args + (c.input.empty() ? "" : " fed by " + c.input));
+        auto start = std::chrono::steady_clock::now();
+        Outcome r = ddhost(c.args, c.server, c.input);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 2000);
+        EXPECT_LT(r.err.size(), 1000u);  // a screenful, whatever the input
+        EXPECT_EQ(r.out, "");  // refused before anything is computed
     }
-    for (const auto& f : {badJson, notJson, twice, wrongCase, unknown, huge, tiny, nulKey}) std::filesystem::remove(f);
+    for (const auto& f : {badJson, notJson, twice, wrongCase, unknown, huge, tiny, nulKey, nulByte, longNumber})
+        std::filesystem::remove(f);
 
     Outcome missing = ddhost("info", "/nonexistent/XLQVTN_D11510201A.dll");
     EXPECT_EQ(missing.status, 3);
@@ -201,6 +244,9 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
 TEST(Ddhost, SetAcceptsEmptyIntegerNumberAndText) {
     Outcome r = ddhost("attrs variable tag --set tag= --set device_status=12 --set descriptor=-1.5 --set message=hello --json");
     EXPECT_EQ(r.status, 0) << r.err;
+    // An empty answer is the empty value.
+    Outcome answer = ddhost("run header_status_update --answer '' --answer x");
+    EXPECT_EQ(answer.status, 0) << answer.err;
 }
 
 // header_status_update sets header_status from device_status; the value it
@@ -264,12 +310,20 @@ TEST(Ddhost, OutputIsValidUtf8WhateverTheTextsHold) {
         {"attrs variable 'a\nb\x1b'", 1, "name: \"a\\nb\\u001b\"", "ddhost: no variable named 'a\\x0ab\\x1b' is registered\n"},
         {"attrs variable tag --values '/nonexistent/\xff'", 2, "",
          "cannot read values file '/nonexistent/" + R + "': No such file or directory"},
+        // DEL and C1 characters are escaped as the other controls are.
+        {"attrs variable 'a\x7f\xc2\x9b'", 1, "name: \"a\\u007f\\u009b\"", "named 'a\\x7f\\u009b' is registered"},
+        {"attrs variable 'a\x7f\xc2\x9b' --json", 1, "\"name\": \"a\\u007f\\u009b\"", "named 'a\\x7f\\u009b'"},
+        {"run rd_BATCHINGBATCHNAME1 --reply '176:tag=\xc2\x9b\x7f\x1b' --trace", 0, "tag <- String \"\\u009b\\x7f\\u001b\"", ""},
+        {"run rd_BATCHINGBATCHNAME1 --reply '176:tag=\xc2\x9b\x7f' --json --trace", 0, "\"tag\": \"\\u009b\\u007f\"", ""},
+        {"attrs variable tag --values '/nonexistent/\xc2\x9b'", 2, "", "values file '/nonexistent/\\u009b'"},
     };
     for (const auto& c : cases) {
         Outcome r = ddhost(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
         EXPECT_TRUE(validUtf8(r.out)) << c.args;
         EXPECT_TRUE(validUtf8(r.err)) << c.args;
+        EXPECT_EQ(rawControl(r.out), "") << c.args;
+        EXPECT_EQ(rawControl(r.err), "") << c.args;
         EXPECT_NE(r.out.find(c.out), std::string::npos) << c.args << ": " << r.out;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << ": " << r.err;
     }
@@ -507,18 +561,23 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     fs::create_directories(dir / "library");
     fs::copy_file(DD_SERVER_PATH, dir / "mycopy.dll");
     fs::copy_file(DD_FAULTY_SERVER_PATH, dir / "library/mycopy.dll");
-    const fs::path cwd = fs::current_path();
-    fs::current_path(dir);
-    const char* libraryPath = std::getenv("LD_LIBRARY_PATH");
-    const std::optional<std::string> oldLibraryPath = libraryPath ? std::optional<std::string>(libraryPath) : std::nullopt;
-    ::setenv("LD_LIBRARY_PATH", (dir / "library").c_str(), 1);
+    // Server files whose paths hold what would work on a terminal: a title
+    // change (ESC ] 0; ... BEL) and CSI as one C1 character.
+    fs::copy_file(DD_SERVER_PATH, dir / "esc\x1b]0;title\x07.dll");
+    fs::copy_file(DD_SERVER_PATH, dir / "csi\xc2\x9b.dll");
+    fs::create_directories(dir / "sub");
+    const std::string shownDir = fs::canonical(dir).string();
+    const ddsupport::ScopedWorkingFolder inDir(dir.string());
+    const ddsupport::ScopedEnv libraryPath("LD_LIBRARY_PATH", (dir / "library").string());
+    const ddsupport::ScopedEnv registry("DD_PLATFORM_REGISTRY", std::nullopt);
     std::ofstream(dir / "locked") << "";
     std::ofstream(dir / "fifo-locked") << "";
     ::mkfifo((dir / "fifo-locked.lock").c_str(), 0644);
     std::ofstream(dir / "clash") << "# kept\naaaaaaaa-0000-0000-0000-000000000002\tXLQVTN_D11510201A.DDDataModel\t/old/server.dll\tApartment\n";
+    std::ofstream(dir / "no-server") << "aaaaaaaa-0000-0000-0000-000000000009\tEmpty.Class\t\tApartment\n";
     int lockFd = ::open((dir / "locked.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
-    ::setenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "1", 1);
+    const ddsupport::ScopedEnv lockTimeout("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "1");
 
     const std::string good = DD_SERVER_PATH, truncated = (dir / "truncated.dll").string();
     const std::string tabbed = "'" + (dir / "tab\tfolder/XLQVTN_D11510201A.dll").string() + "'";
@@ -528,6 +587,7 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         std::string args;
         int status;
         std::string message;
+        std::string out = "";  // a part of standard output
     };
     const std::vector<Case> cases = {
         {dir / "file/registry", good, "register", 5, "DllRegisterServer failed (0x80040201): cannot read the registry " + (dir / "file/registry").string() + ": Not a directory"},
@@ -555,27 +615,33 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         {dir / "bare", "mycopy.dll", "attrs variable tag", 0, ""},
         {dir / "bare", "mycopy.dll", "register", 0, ""},
         {dir / "bare", "", "--class XLQVTN_D11510201A.DDDataModel attrs variable tag", 0, ""},
+        {dir / "no-server", "", "--class empty.class info", 5,
+         "ddhost: the class 'Empty.Class' in the registry " + (dir / "no-server").string() + " names no server file\n"},
+        // The report shows the path the registry records, its controls escaped.
+        {dir / "typed", "sub/../mycopy.dll", "register", 0, "", "registered " + shownDir + "/mycopy.dll in " + (dir / "typed").string() + "\n"},
+        {dir / "typed", "sub/../mycopy.dll", "unregister", 0, "", "unregistered " + shownDir + "/mycopy.dll in "},
+        {dir / "shown", "'esc\x1b]0;title\x07.dll'", "register", 0, "", "registered " + shownDir + "/esc\\x1b]0;title\\x07.dll in "},
+        {dir / "shown\xc2\x9b", "'csi\xc2\x9b.dll'", "register", 0, "",
+         "registered " + shownDir + "/csi\\u009b.dll in " + dir.string() + "/shown\\u009b\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args + " with registry " + c.registry + " and server " + c.server);
-        ::setenv("DD_PLATFORM_REGISTRY", c.registry.c_str(), 1);
+        registry.set(c.registry);
         auto start = std::chrono::steady_clock::now();
         Outcome r = ddhost(c.args, c.server);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        EXPECT_EQ(rawControl(r.out), "");
+        EXPECT_EQ(rawControl(r.err), "");
     }
     EXPECT_FALSE(fs::exists(dir / "new"));
     EXPECT_FALSE(fs::exists(dir / "slash"));
     EXPECT_EQ(slurp((dir / "locked").string()), "");
-    EXPECT_NE(slurp((dir / "bare").string()).find("\t" + (fs::canonical(dir) / "mycopy.dll").string() + "\t"), std::string::npos);
-    fs::current_path(cwd);
-    if (oldLibraryPath) ::setenv("LD_LIBRARY_PATH", oldLibraryPath->c_str(), 1);
-    else ::unsetenv("LD_LIBRARY_PATH");
+    EXPECT_NE(slurp((dir / "bare").string()).find("\t" + shownDir + "/mycopy.dll\t"), std::string::npos);
 
     ::close(lockFd);
-    ::unsetenv("DD_PLATFORM_REGISTRY");
-    ::unsetenv("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT");
     fs::remove_all(dir);
 }
 
@@ -610,7 +676,7 @@ TEST(Ddhost, OutputThatCannotBeWrittenIsAFailure) {
     namespace fs = std::filesystem;
     const fs::path registry = fs::temp_directory_path() / ("ddhost-unwritten-" + std::to_string(::getpid()));
     fs::remove(registry);
-    ::setenv("DD_PLATFORM_REGISTRY", registry.c_str(), 1);
+    const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
     const struct {
         std::string args;
         std::string redirect;
@@ -643,7 +709,6 @@ TEST(Ddhost, OutputThatCannotBeWrittenIsAFailure) {
     // Nothing to say, nothing lost.
     EXPECT_EQ(ddhostWriting("items", ">/dev/null 2>&-").status, 0);
     EXPECT_EQ(ddhostWriting("attrs widget x", ">&-").status, 2);
-    ::unsetenv("DD_PLATFORM_REGISTRY");
     fs::remove(registry);
     fs::remove(registry.string() + ".lock");
 }
@@ -653,7 +718,7 @@ TEST(Ddhost, RegisterThenLoadByClassName) {
     const fs::path registry = fs::temp_directory_path() / ("ddhost-registry-" + std::to_string(::getpid()));
     fs::remove(registry);
     std::ofstream(registry) << "# kept\r\n";
-    ::setenv("DD_PLATFORM_REGISTRY", registry.c_str(), 1);
+    const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
 
     EXPECT_EQ(ddhost("register").status, 0);
     Outcome byName = ddhost("--class xlqvtn_d11510201a.dddatamodel items command", "");
@@ -665,7 +730,6 @@ TEST(Ddhost, RegisterThenLoadByClassName) {
     EXPECT_EQ(gone.status, 3);
     EXPECT_NE(gone.err.find("is not registered in " + registry.string()), std::string::npos) << gone.err;
 
-    ::unsetenv("DD_PLATFORM_REGISTRY");
     fs::remove(registry);
     fs::remove(registry.string() + ".lock");
 }

@@ -57,16 +57,65 @@ TEST(Output, AStreamPrintsValidUtf8WhateverItsPiecesAre) {
     EXPECT_EQ(sink.str(), "\xe2\x82\xac|x" + R + "|" + R);
 }
 
+// The value printing itself is the dump's (tests/hostlib/dump_test.cpp).
 TEST(Output, ValuesPrintAsAValuesFileGivesThem) {
-    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(platform::Variant())), "null");
-    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(platform::Variant::null())), "\"@null\"");
-    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(ddhost::parseValue("@nan"))), "\"@nan\"");
-    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(ddhost::parseValue("@inf"))), "\"@inf\"");
-    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(ddhost::parseValue("@-inf"))), "\"@-inf\"");
     EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(ddhost::parseValue("-0.0"))), "-0.0");
-    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(platform::Variant(std::string("a\xff")))), "\"a" + R + "\"");
-    EXPECT_EQ(ddhost::jsonText(hostlib::valueJson(platform::Variant(int32_t(-7)))), "-7");
-    EXPECT_EQ(ddhost::quotedText("a\"\n\xff"), "\"a\\\"\\n" + R + "\"");
+}
+
+// Nothing that a terminal would act on is printed raw: C0 controls and DEL
+// show as \xNN in messages and plain lines, C1 characters as \u00NN; JSON
+// escapes them all, and reads back as the same text.
+TEST(Output, ControlCharactersAreEscapedInMessagesAndJson) {
+    const struct {
+        std::string text;
+        std::string shown;  // shownText
+        std::string json;   // quotedText
+    } cases[] = {
+        {"a\nb", "a\\x0ab", "\"a\\nb\""},
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07", "\"\\u001b]0;title\\u0007\""},
+        {std::string("\0", 1), "\\x00", "\"\\u0000\""},
+        {"\x7f", "\\x7f", "\"\\u007f\""},
+        {"\xc2\x9b", "\\u009b", "\"\\u009b\""},
+        {"\xc2\x80\xc2\x9f\xc2\xa0", "\\u0080\\u009f\xc2\xa0", "\"\\u0080\\u009f\xc2\xa0\""},  // U+00A0 is no control
+        {"\x9b", "\x9b", "\"" + R + "\""},  // no character: the stream replaces it
+        {"a\xc2", "a\xc2", "\"a" + R + "\""},
+        {"\xc3\xa9\xe2\x82\xac", "\xc3\xa9\xe2\x82\xac", "\"\xc3\xa9\xe2\x82\xac\""},
+        {"a\"\n\xff", "a\"\\x0a\xff", "\"a\\\"\\n" + R + "\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ddhost::shownText(c.text), c.shown) << c.text;
+        EXPECT_EQ(ddhost::quotedText(c.text), c.json) << c.text;
+        EXPECT_EQ(nlohmann::json::parse(ddhost::quotedText(c.text)), ddhost::validUtf8(c.text)) << c.text;
+    }
+    // Keys and nested texts alike.
+    const nlohmann::json j = {{"k\x7f", {"\xc2\x85"}}};
+    EXPECT_EQ(ddhost::jsonText(j), "{\"k\\u007f\":[\"\\u0085\"]}");
+    EXPECT_EQ(nlohmann::json::parse(ddhost::jsonText(j)), j);
+}
+
+// Input quoted in a message shows whole up to 200 bytes; longer, its ends
+// and its length, never a character cut in two.
+TEST(Output, LongQuotedInputIsShortenedToItsEndsAndLength) {
+    const std::string ellipsis = "\xe2\x80\xa6";
+    const std::string a(300, 'a'), b(300, 'b');
+    auto times = [](const std::string& piece, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    const struct {
+        std::string text;
+        std::string quoted;
+    } cases[] = {
+        {"", "''"},
+        {"a\x1b", "'a\\x1b'"},
+        {a.substr(0, 200), "'" + a.substr(0, 200) + "'"},
+        {a.substr(0, 201), "'" + a.substr(0, 100) + ellipsis + a.substr(0, 50) + "' (201 bytes)"},
+        {a.substr(0, 99) + "\xc3\xa9" + b.substr(0, 200), "'" + a.substr(0, 99) + ellipsis + b.substr(0, 50) + "' (301 bytes)"},
+        {a.substr(0, 250) + "\xe2\x82\xac" + b.substr(0, 48), "'" + a.substr(0, 100) + ellipsis + b.substr(0, 48) + "' (301 bytes)"},
+        {std::string(300, '\x1b'), "'" + times("\\x1b", 100) + ellipsis + times("\\x1b", 50) + "' (300 bytes)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ddhost::quotedInput(c.text), c.quoted) << c.text.size();
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,9 +165,46 @@ TEST(Values, AValuesFileThatIsNotOneObjectOfNamesToValuesIsRefused) {
         {"", "is no JSON"},
         {"{\"a\": \"\xff\"}", "is no JSON"},
         {"{\"a\": 1", "is no JSON"},
+        // Long input is quoted shortened, by the parser too.
+        {"{\"a\": 1" + std::string(10'000'000, '0') + "}",
+         "the value of 'a': the number '1" + std::string(99, '0') + "\xe2\x80\xa6" + std::string(50, '0') +
+             "' (10000001 bytes) is beyond the range of a Double"},
+        {"{\"a\": \"" + std::string(1000, 'x') + "\n", "last read: '\"" + std::string(99, 'x') + "\xe2\x80\xa6"},
     };
     for (const auto& c : cases)
         EXPECT_NE(usageError([&] { valuesFile(c.text); }).find(c.message), std::string::npos) << c.text;
+}
+
+// A values file is read as it is parsed, up to a limit: what cannot be JSON,
+// or is too long, is refused as soon as it is met.
+TEST(Values, AValuesFileIsReadAsParsedAndToABound) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("ddhost_values_read_" + std::to_string(::getpid()));
+    const struct {
+        std::string path;  // "" for the file holding text
+        std::string text;
+        size_t limit;
+        std::string message;  // "" when read
+    } cases[] = {
+        {"", R"({"a": 1})", 8, ""},
+        {"", R"({"a": 1})", 7, "values file '" + file.string() + "' is larger than 7 bytes"},
+        {"", R"({"a": 1}  )", 8, "is larger than 8 bytes"},
+        {"", "{" + std::string((1 << 20) + 1, ' '), 1 << 20, "is larger than 1 MiB"},
+        {"", std::string("{\"a\": 1}\0", 9), 100, "' is no JSON: it holds a NUL byte at offset 8"},
+        {"", std::string("{\"a\": \0", 7), 100, "it holds a NUL byte at offset 6"},
+        {"", R"({"a": x})", 100, "is no JSON"},
+        {"/dev/zero", "", ddhost::kValuesFileLimit, "values file '/dev/zero' is no JSON: it holds a NUL byte at offset 0"},
+        {"/nonexistent/v.json", "", ddhost::kValuesFileLimit, "cannot read values file '/nonexistent/v.json': No such file or directory"},
+        {fs::temp_directory_path().string(), "", ddhost::kValuesFileLimit, "': Is a directory"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary) << c.text;
+        const std::string path = c.path.empty() ? file.string() : c.path;
+        const std::string got = usageError([&] { ddhost::readValuesFile(path, c.limit); });
+        if (c.message.empty()) EXPECT_EQ(got, "") << c.text;
+        else EXPECT_NE(got.find(c.message), std::string::npos) << path << ": " << got;
+    }
+    fs::remove(file);
 }
 
 TEST(Values, SetRespondAndReplyReadTheirParts) {

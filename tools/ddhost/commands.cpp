@@ -1,16 +1,12 @@
-// The commands that ask a loaded server about the device and its items.
+// The commands that ask a loaded server about the device and its items, and
+// register and unregister.
 #include "commands.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +15,8 @@
 #include "hostlib/open.h"
 #include "platform/classes.h"
 #include "platform/error.h"
-#include "platform/fd.h"
+#include "platform/error_info.h"
+#include "platform/registry.h"
 #include "output.h"
 
 namespace ddhost {
@@ -34,6 +31,37 @@ void report(const std::string& message) { std::cerr << "ddhost: " << shownText(m
 int reportAutomationError(const platform::AutomationError& e) {
     report("automation error " + std::to_string(e.number()) + " from " + e.source() + ": " + e.description());
     return kComponentError;
+}
+
+int reportFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const UsageError& e) {
+        report(e.what());
+        return kBadInput;
+    } catch (const LoadError& e) {
+        report(e.what());
+        return kLoadFailed;
+    } catch (const platform::AutomationError& e) {
+        return reportAutomationError(e);
+    } catch (const platform::RegistryError& e) {
+        report(e.what());
+        return kRegistryFailed;
+    } catch (const std::exception& e) {
+        report(std::string("unexpected failure: ") + e.what());
+        return kInternalError;
+    } catch (...) {
+        report("unexpected failure");
+        return kInternalError;
+    }
+}
+
+void loadServer(std::optional<platform::LoadedServer>& server, const std::string& path) {
+    try {
+        server.emplace(path);
+    } catch (const std::exception& e) {
+        throw LoadError(e.what());
+    }
 }
 
 const std::vector<Kind>& kinds() {
@@ -52,7 +80,9 @@ const std::vector<Kind>& kinds() {
 const Kind& kindByName(const std::string& name) {
     for (const auto& k : kinds())
         if (name == k.name) return k;
-    throw UsageError("unknown kind '" + name + "' (one of variable, command, menu, method, relation, array, collection)");
+    constexpr const char* kindNames = "one of variable, command, menu, method, relation, array, collection";
+    if (name.empty()) throw UsageError(std::string("the kind is empty: it takes ") + kindNames);
+    throw UsageError("unknown kind " + quotedInput(name) + " (" + kindNames + ")");
 }
 
 namespace {
@@ -118,7 +148,7 @@ json infoJson(Component& c) {
 void printPlain(const json& j, const std::string& indent = "") {
     for (auto it = j.begin(); it != j.end() && std::cout; ++it) {
         const json& v = it.value();
-        std::string key = j.is_object() ? it.key() : "-";
+        std::string key = j.is_object() ? shownText(it.key()) : "-";
         if (v.is_structured() && !v.empty()) {
             std::cout << indent << key << ":\n";
             printPlain(v, indent + "  ");
@@ -136,29 +166,18 @@ std::vector<std::string> variableNames(const hostlib::Host& host) {
     return names;
 }
 
-// The bytes of a values file; UsageError naming the file and the system's reason.
-std::string readValuesFile(const std::string& path) {
-    auto refuse = [&](int error) { return UsageError("cannot read values file '" + path + "': " + std::strerror(error)); };
-    platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) throw refuse(errno);
-    std::string text;
-    if (!platform::readAll(fd.get(), text)) throw refuse(errno);
-    return text;
-}
-
 // The values file first, then each --set in order. Every name must be a
 // registered variable's.
 void applyValues(hostlib::Host& host, const ValueOptions& opt) {
     const std::vector<std::string> variables = variableNames(host);
     std::vector<Assignment> values;
-    if (!opt.valuesFile.empty()) {
-        std::istringstream in(readValuesFile(opt.valuesFile));
-        values = parseValuesFile(in, opt.valuesFile);
-        for (const auto& [name, value] : values) requireVariable(name, variables, "values file '" + opt.valuesFile + "'");
+    if (opt.valuesFile) {
+        values = readValuesFile(*opt.valuesFile);
+        for (const auto& [name, value] : values) requireVariable(name, variables, "values file " + quotedInput(*opt.valuesFile));
     }
     for (const auto& s : opt.sets) {
         values.push_back(parseSet(s));
-        requireVariable(values.back().first, variables, "--set '" + s + "'");
+        requireVariable(values.back().first, variables, "--set " + quotedInput(s));
     }
     for (const auto& [name, value] : values) host.setValue(name, value);
 }
@@ -238,13 +257,14 @@ void printOpeningErrors(const std::vector<hostlib::OpeningError>& errors) {
     if (errors.empty()) return;
     std::cout << "openingErrors:\n";
     for (const auto& e : errors)
-        std::cout << "  " << nameOfKind(e.kind) << " " << e.name << ": automation error " << e.number << ": " << e.description
+        std::cout << "  " << shownText(std::string(nameOfKind(e.kind)) + " " + e.name + ": automation error " +
+                                       std::to_string(e.number) + ": " + e.description)
                   << "\n";
 }
 
 void printTrace(const std::vector<std::string>& lines) {
     std::cout << "trace:\n";
-    for (size_t i = 0; i < lines.size() && std::cout; ++i) std::cout << "  " << lines[i] << "\n";
+    for (size_t i = 0; i < lines.size() && std::cout; ++i) std::cout << "  " << shownText(lines[i]) << "\n";
 }
 
 json automationErrorJson(const platform::AutomationError& e) {
@@ -304,7 +324,7 @@ int print(const Recording& r, json out, bool asJson, Plain plain) {
     }
     if (r.failure) return reportAutomationError(*r.failure);
     if (!r.registered) {
-        report(std::string("no ") + r.kind.name + " named '" + r.name + "' is registered");
+        report(std::string("no ") + r.kind.name + " named " + quotedInput(r.name) + " is registered");
         return kNotRegistered;
     }
     return kOk;
@@ -338,12 +358,12 @@ int runInfo(Component& c, bool asJson) {
     return kOk;
 }
 
-int runItems(Component& c, const std::string& kindName) {
+int runItems(Component& c, const std::optional<std::string>& kindName) {
     std::optional<int32_t> only;
-    if (!kindName.empty()) only = kindByName(kindName).code;
+    if (kindName) only = kindByName(*kindName).code;
     for (const auto& item : c.host.items()) {
         if (!std::cout) break;  // the rest would not get there either
-        if (!only || item.kind == *only) std::cout << item.kind << " " << item.name << "\n";
+        if (!only || item.kind == *only) std::cout << item.kind << " " << shownText(item.name) << "\n";
     }
     return kOk;
 }
@@ -372,7 +392,7 @@ int runValidity(Component& c, const std::string& kindName, const std::string& na
                 bool trace) {
     const Kind& k = kindByName(kindName);
     if (k.code != host::ItemKind::Variable && k.code != host::ItemKind::Method)
-        throw UsageError("validity takes variable or method, not '" + kindName + "'");
+        throw UsageError("validity takes variable or method, not " + quotedInput(kindName));
     platform::VBool v = platform::VFalse;
     Recording r = record(c, k, name, values, trace, [&](Ref<platform::IUnknown>& obj) {
         auto kernel = c.host.kernel();
@@ -391,7 +411,7 @@ int runMethod(Component& c, const std::string& name, const ValueOptions& values,
               bool trace) {
     hostlib::Host& host = c.host;
     for (const auto& a : opt.answers) host.user().answer(parseAnswer(a));
-    host.user().abortAt(opt.abortAt.empty() ? 0 : parseAbortAt(opt.abortAt));
+    host.user().abortAt(opt.abortAt ? parseAbortAt(*opt.abortAt) : 0);
     for (const auto& arg : opt.responds) {
         Respond r = parseRespond(arg);
         host.device().respond(r.command, r.code);
@@ -399,7 +419,7 @@ int runMethod(Component& c, const std::string& name, const ValueOptions& values,
     const std::vector<std::string> variables = variableNames(host);
     for (const auto& arg : opt.replies) {
         Reply r = parseReply(arg);
-        requireVariable(r.value.first, variables, "--reply '" + arg + "'");
+        requireVariable(r.value.first, variables, "--reply " + quotedInput(arg));
         host.device().reply(r.command, r.value.first, r.value.second, r.transaction);
     }
     host.device().setStatus(parseDeviceStatus(opt.deviceStatus));
@@ -419,11 +439,65 @@ int runMethod(Component& c, const std::string& name, const ValueOptions& values,
     return print(r, out, asJson, [&](const json& o) {
         std::cout << "changed:\n";
         for (const auto& [var, change] : o["changed"].items())
-            std::cout << "  " << var << ": " << jsonText(change["before"]) << " -> " << jsonText(change["after"]) << "\n";
+            std::cout << "  " << shownText(var) << ": " << jsonText(change["before"]) << " -> " << jsonText(change["after"]) << "\n";
         std::cout << "interactions:\n";
-        for (const auto& i : host.interactions()) std::cout << "  " << interactionLine(i) << "\n";
+        for (const auto& i : host.interactions()) std::cout << "  " << shownText(interactionLine(i)) << "\n";
         std::cout << "errors: " << jsonText(o["errors"]) << "\n";
     });
+}
+
+namespace {
+
+std::string hresultText(platform::HResult hr) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", unsigned(hr));
+    return text;
+}
+
+// Says so when a class just registered shares its name with another entry
+// line, which --class refuses; the registration stands all the same.
+void noticeNameClashes(const std::vector<platform::Guid>& ids) {
+    try {
+        for (const auto& clash : platform::registryNameClashes(ids))
+            report("notice: " + clash + "; --class refuses that name until one line is left");
+    } catch (const platform::RegistryError& e) {
+        report(std::string("notice: cannot look for class names on more than one line: ") + e.what());
+    }
+}
+
+}  // namespace
+
+int runRegister(const std::string& serverPath, bool unregister) {
+    std::optional<platform::LoadedServer> server;
+    loadServer(server, serverPath);
+    std::vector<platform::Guid> ids;
+    if (const platform::ResourceTable* res = server->resources(); res && res->typeLib)
+        for (size_t i = 0; i < res->typeLib->classCount; ++i) ids.push_back(res->typeLib->classes[i].clsid);
+    // The file as the registry records it, which may differ from the path as
+    // given (./sub/../s.dll): before unregistering, after registering.
+    std::string file = server->path();
+    auto recorded = [&] {
+        if (auto entry = ids.empty() ? std::nullopt : platform::registryFind(ids.front())) file = entry->serverFile;
+    };
+    if (unregister) {
+        try {
+            recorded();
+        } catch (const platform::RegistryError&) {
+            // DllUnregisterServer meets it too, and says so.
+        }
+    }
+    const char* call = unregister ? "DllUnregisterServer" : "DllRegisterServer";
+    platform::HResult hr = unregister ? server->unregisterServer() : server->registerServer();
+    if (platform::failed(hr)) {
+        std::string why = platform::takeErrorInfo();
+        report(std::string(call) + " failed (" + hresultText(hr) + ")" + (why.empty() ? "" : ": " + why));
+        return kRegistryFailed;
+    }
+    if (!unregister) recorded();
+    const std::string line = std::string(unregister ? "unregistered " : "registered ") + file + " in " + platform::registryPath();
+    std::cout << shownText(line) << "\n";
+    if (!unregister && !ids.empty()) noticeNameClashes(ids);
+    return kOk;
 }
 
 }  // namespace ddhost

@@ -1,6 +1,9 @@
 #pragma once
-// The commands that ask a loaded server about the device and its items:
-// info, items, attrs, validity and run.
+// The commands that ask a loaded server about the device and its items
+// (info, items, attrs, validity and run), and register and unregister.
+#include <exception>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "hostlib/host.h"
 #include "platform/error.h"
 #include "platform/guid.h"
+#include "platform/loader.h"
 #include "platform/resources.h"
 #include "values.h"
 
@@ -23,12 +27,23 @@ constexpr int kRegistryFailed = 5;
 constexpr int kOutputFailed = 6;
 constexpr int kInternalError = 7;
 
-// Prints "ddhost: message" on standard error, each byte that cannot be shown
-// as \xNN.
+// The server file cannot be loaded, or lacks what a server must have.
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Prints "ddhost: message" on standard error, as shownText shows it.
 void report(const std::string& message);
 // Reports the number, source and description of an automation error the
 // component raised; returns kComponentError.
 int reportAutomationError(const platform::AutomationError& e);
+// Reports a failure and returns its exit code: UsageError kBadInput,
+// LoadError kLoadFailed, an automation error kComponentError, RegistryError
+// kRegistryFailed, anything else kInternalError.
+int reportFailure(const std::exception_ptr& failure);
+
+// Loads the server file into server; its failures are LoadErrors.
+void loadServer(std::optional<platform::LoadedServer>& server, const std::string& path);
 
 struct Kind {
     const char* name;
@@ -37,7 +52,7 @@ struct Kind {
 };
 
 const std::vector<Kind>& kinds();
-// Throws UsageError for a name that is no kind.
+// Throws UsageError for a name that is no kind (the empty one too).
 const Kind& kindByName(const std::string& name);
 
 // A loaded server: its two public objects, the host stand-in with every item
@@ -51,12 +66,12 @@ struct Component {
 
 struct ValueOptions {
     std::vector<std::string> sets;
-    std::string valuesFile;
+    std::optional<std::string> valuesFile;
 };
 
 struct RunOptions {
     std::vector<std::string> answers;
-    std::string abortAt;  // none: the user never aborts
+    std::optional<std::string> abortAt;  // none: the user never aborts
     std::vector<std::string> responds;
     std::vector<std::string> replies;
     std::string deviceStatus = "0";
@@ -66,12 +81,19 @@ struct RunOptions {
 
 // Each prints its result on standard output and returns the exit code.
 int runInfo(Component& c, bool asJson);
-int runItems(Component& c, const std::string& kindName);
+// Every kind's items when kindName is none.
+int runItems(Component& c, const std::optional<std::string>& kindName);
 int runAttrs(Component& c, const std::string& kindName, const std::string& name, const ValueOptions& values, bool asJson,
              bool trace);
 int runValidity(Component& c, const std::string& kindName, const std::string& name, const ValueOptions& values,
                 bool asJson, bool trace);
 int runMethod(Component& c, const std::string& name, const ValueOptions& values, const RunOptions& opt, bool asJson,
               bool trace);
+
+// Loads the server file and calls DllRegisterServer (DllUnregisterServer
+// with unregister), then says which server file the registry now records
+// (forgets) and where the registry is; kRegistryFailed with the server's
+// reason when the call fails.
+int runRegister(const std::string& serverPath, bool unregister);
 
 }  // namespace ddhost

@@ -7,48 +7,32 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "host/classes.h"
 #include "host/component.h"
-#include "hostlib/dump.h"
 #include "hostlib/host.h"
-#include "platform/classes.h"
-#include "platform/error.h"
-#include "platform/error_info.h"
 #include "platform/loader.h"
 #include "platform/module.h"
+#include "platform/ref.h"
 #include "platform/registry.h"
 #include "commands.h"
 #include "output.h"
 
-using nlohmann::json;
 using platform::Ref;
-using platform::Text;
-using platform::Variant;
 
 namespace {
 
 using ddhost::kBadInput;
-using ddhost::kInternalError;
-using ddhost::kLoadFailed;
 using ddhost::kOk;
 using ddhost::kOutputFailed;
-using ddhost::kindByName;
+using ddhost::LoadError;
 using ddhost::report;
 using ddhost::UsageError;
-using ddhost::kRegistryFailed;
-
-struct LoadError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // A standard stream that is closed keeps its number taken, by /dev/null
 // opened the other way, so that a file ddhost opens cannot take it and
@@ -73,21 +57,6 @@ int finishOutput(ddhost::Utf8Stream& out, ddhost::Utf8Stream& err, int code) {
         report(std::string("cannot write to standard output") + (out.error() ? std::string(": ") + std::strerror(out.error()) : ""));
     const bool errWritten = err.finish();
     return outWritten && errWritten ? code : kOutputFailed;
-}
-
-std::string hresultText(platform::HResult hr) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08x", unsigned(hr));
-    return text;
-}
-
-// Loads the server file into server; its failures are LoadErrors.
-void load(std::optional<platform::LoadedServer>& server, const std::string& path) {
-    try {
-        server.emplace(path);
-    } catch (const std::exception& e) {
-        throw LoadError(e.what());
-    }
 }
 
 std::string defaultServerPath() {
@@ -115,34 +84,23 @@ ServerClasses classesOf(const platform::LoadedServer& server) {
 }
 
 // Where the server file is: given by path, or found by a class name in the
-// registry (a name on more than one line is refused with RegistryError).
-std::string serverPathFor(const std::string& path, const std::string& className) {
-    if (className.empty()) return path.empty() ? defaultServerPath() : path;
-    auto entry = platform::registryFindByName(className);
-    if (!entry) throw LoadError("class '" + className + "' is not registered in " + platform::registryPath());
+// registry (a name on more than one line, or an entry that names no server
+// file, is refused with RegistryError).
+std::string serverPathFor(const std::optional<std::string>& path, const std::optional<std::string>& className) {
+    if (!className) return path ? *path : defaultServerPath();
+    auto entry = platform::registryFindByName(*className);
+    if (!entry) throw LoadError("class " + ddhost::quotedInput(*className) + " is not registered in " + platform::registryPath());
+    if (entry->serverFile.empty())
+        throw platform::RegistryError("the class " + ddhost::quotedInput(entry->name) + " in the registry " +
+                                      platform::registryPath() + " names no server file");
     return entry->serverFile;
-}
-
-// Says so when a class just registered shares its name with another entry
-// line, which --class refuses; the registration stands all the same.
-void noticeNameClashes(const platform::LoadedServer& server) {
-    const platform::ResourceTable* res = server.resources();
-    if (!res || !res->typeLib) return;
-    std::vector<platform::Guid> ids;
-    for (size_t i = 0; i < res->typeLib->classCount; ++i) ids.push_back(res->typeLib->classes[i].clsid);
-    try {
-        for (const auto& clash : platform::registryNameClashes(ids))
-            report("notice: " + clash + "; --class refuses that name until one line is left");
-    } catch (const platform::RegistryError& e) {
-        report(std::string("notice: cannot look for class names on more than one line: ") + e.what());
-    }
 }
 
 // A loaded server with the host stand-in and the data model, every item registered.
 class Session {
 public:
     Session(const std::string& serverPath, bool init = true) {
-        load(server_, serverPath);
+        ddhost::loadServer(server_, serverPath);
         ids_ = classesOf(*server_);
         hostlib::registerClasses();
         host_.emplace();
@@ -198,55 +156,88 @@ int main(int argc, char** argv) {
 
 namespace {
 
+// What an option or argument takes, for the message that refuses it empty.
+struct Takes {
+    CLI::Option* option;
+    const char* what;
+};
+
+// Refuses an option or argument that was given the empty value.
+void refuseEmpty(const std::vector<Takes>& options) {
+    for (const auto& [option, what] : options) {
+        if (option->count() == 0) continue;
+        for (const auto& value : option->results()) {
+            if (!value.empty()) continue;
+            const std::string name = option->get_name();
+            throw UsageError((name.rfind('-', 0) == 0 ? name : "the " + name) + " is empty: it takes " + what);
+        }
+    }
+}
+
 int runDdhost(int argc, char** argv) {
     CLI::App app{"ddhost: loads the device description server and asks it about the device and its items"};
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return "ddhost: " + ddhost::shownText(e.what()) + "\nRun with --help for more information.\n";
     });
     app.require_subcommand(1);
+    // Every option and argument that takes a value, but --answer (empty: the
+    // empty value) and the item name (any bytes: exit code 1 if no item's).
+    std::vector<Takes> takes;
     std::string serverPath, className;
     auto* serverOption = app.add_option("--server", serverPath, "Path of the server file (default: the one beside ddhost)");
-    app.add_option("--class", className, "Load the server registered for this class name (after 'ddhost register')");
+    auto* classOption = app.add_option("--class", className, "Load the server registered for this class name (after 'ddhost register')");
     serverOption->excludes("--class");
+    takes.push_back({serverOption, "the path of a server file"});
+    takes.push_back({classOption, "a class name of the registry"});
 
     bool asJson = false, trace = false;
     ddhost::ValueOptions values;
-    std::string kindArg, nameArg;
+    std::string valuesFile, kindArg, nameArg;
+    std::vector<CLI::Option*> valuesOptions, kindOptions;
+    constexpr const char* kinds = "one of variable, command, menu, method, relation, array, collection";
 
     auto* info = app.add_subcommand("info", "The device identity, the standard menus and the type library");
     info->add_flag("--json", asJson, "Print JSON");
 
     auto* items = app.add_subcommand("items", "The registered items in registration order: kind code and name");
-    items->add_option("kind", kindArg, "Only items of this kind");
+    kindOptions.push_back(items->add_option("kind", kindArg, "Only items of this kind"));
 
     auto addValueOptions = [&](CLI::App* cmd) {
-        cmd->add_option("--set", values.sets, "Current value VAR=VALUE (integer, decimal number, @null, @nan, @inf, @-inf or text; VAR= is empty)");
-        cmd->add_option("--values", values.valuesFile, "JSON file of variable names to current values");
+        takes.push_back({cmd->add_option("--set", values.sets, "Current value VAR=VALUE (integer, decimal number, @null, @nan, @inf, @-inf or text; VAR= is empty)"),
+                         "VAR=VALUE"});
+        valuesOptions.push_back(cmd->add_option("--values", valuesFile, "JSON file of variable names to current values"));
+        takes.push_back({valuesOptions.back(), "the path of a values file"});
         cmd->add_flag("--json", asJson, "Print JSON");
     };
     auto* attrs = app.add_subcommand("attrs", "Compute one item and print its host object's state");
-    attrs->add_option("kind", kindArg, "variable, command, menu, method, relation, array or collection")->required();
+    kindOptions.push_back(attrs->add_option("kind", kindArg, "variable, command, menu, method, relation, array or collection")->required());
     attrs->add_option("name", nameArg, "Item name")->required();
     addValueOptions(attrs);
     attrs->add_flag("--trace", trace, "Also print the host calls of the computation");
 
     auto* validity = app.add_subcommand("validity", "The validity that the validity member returns");
-    validity->add_option("kind", kindArg, "variable or method")->required();
+    kindOptions.push_back(validity->add_option("kind", kindArg, "variable or method")->required());
     validity->add_option("name", nameArg, "Item name")->required();
     addValueOptions(validity);
     validity->add_flag("--trace", trace, "Also print the host calls of the validity member");
+    for (auto* kind : kindOptions) takes.push_back({kind, kinds});
 
     ddhost::RunOptions runOptions;
+    std::string abortAt;
     auto* run = app.add_subcommand("run", "Run a method body with the scripted user and the simulated device");
     run->add_option("name", nameArg, "Method name")->required();
     addValueOptions(run);
     run->add_flag("--trace", trace, "Also print the host calls of the run");
     run->add_option("--answer", runOptions.answers, "The user's next entry at a value prompt (read as VALUE of --set)");
-    run->add_option("--abort-at", runOptions.abortAt, "The user aborts during the N-th interaction, from 1 (sends, response displays, messages, prompts)");
-    run->add_option("--respond", runOptions.responds, "CMD=CODE: the response code the device answers a command with");
-    run->add_option("--reply", runOptions.replies, "CMD[.TRANS]:VAR=VALUE: a value the device sends back with a command");
-    run->add_option("--device-status", runOptions.deviceStatus, "The device status byte a send with status reports (0 to 255)");
-    run->add_option("--language", runOptions.language, "The host's language for the method's texts (default en)");
+    auto* abortOption = run->add_option("--abort-at", abortAt, "The user aborts during the N-th interaction, from 1 (sends, response displays, messages, prompts)");
+    takes.push_back({abortOption, "an interaction number (1 to 2147483647)"});
+    takes.push_back({run->add_option("--respond", runOptions.responds, "CMD=CODE: the response code the device answers a command with"), "CMD=CODE"});
+    takes.push_back({run->add_option("--reply", runOptions.replies, "CMD[.TRANS]:VAR=VALUE: a value the device sends back with a command"),
+                     "CMD[.TRANS]:VAR=VALUE"});
+    takes.push_back({run->add_option("--device-status", runOptions.deviceStatus, "The device status byte a send with status reports (0 to 255)"),
+                     "a device status byte (0 to 255)"});
+    takes.push_back({run->add_option("--language", runOptions.language, "The host's language for the method's texts (default en)"),
+                     "a language code (en, de, ...)"});
     run->add_flag("--in-abort", runOptions.inAbort, "Run the body as an abort method (InAbort true)");
 
     auto* reg = app.add_subcommand("register", "Call DllRegisterServer (the registry file: DD_PLATFORM_REGISTRY)");
@@ -258,46 +249,28 @@ int runDdhost(int argc, char** argv) {
         return app.exit(e) == 0 ? kOk : kBadInput;
     }
 
+    auto given = [](const CLI::Option* option, const std::string& value) {
+        return option->count() ? std::optional<std::string>(value) : std::nullopt;
+    };
     try {
-        std::string path = serverPathFor(serverPath, className);
-        if (reg->parsed() || unreg->parsed()) {
-            std::optional<platform::LoadedServer> server;
-            load(server, path);
-            platform::HResult hr = reg->parsed() ? server->registerServer() : server->unregisterServer();
-            if (platform::failed(hr)) {
-                std::string why = platform::takeErrorInfo();
-                report(std::string(reg->parsed() ? "DllRegisterServer" : "DllUnregisterServer") + " failed (" + hresultText(hr) + ")" + (why.empty() ? "" : ": " + why));
-                return kRegistryFailed;
-            }
-            std::cout << (reg->parsed() ? "registered " : "unregistered ") << server->path() << " in " << platform::registryPath() << "\n";
-            if (reg->parsed()) noticeNameClashes(*server);
-            return kOk;
-        }
-        if (!kindArg.empty()) kindByName(kindArg);  // reject an unknown kind before loading anything
+        refuseEmpty(takes);
+        for (auto* option : valuesOptions)
+            if (option->count()) values.valuesFile = valuesFile;
+        runOptions.abortAt = given(abortOption, abortAt);
+        std::optional<std::string> kind;
+        for (auto* option : kindOptions)
+            if (option->count()) kind = ddhost::kindByName(kindArg).name;  // an unknown kind is refused before anything loads
+        const std::string path = serverPathFor(given(serverOption, serverPath), given(classOption, className));
+        if (reg->parsed() || unreg->parsed()) return ddhost::runRegister(path, unreg->parsed());
         Session s(path);
         ddhost::Component c{s.info(), s.model(), s.host(), s.server().resources()};
         if (info->parsed()) return ddhost::runInfo(c, asJson);
-        if (items->parsed()) return ddhost::runItems(c, kindArg);
+        if (items->parsed()) return ddhost::runItems(c, kind);
         if (attrs->parsed()) return ddhost::runAttrs(c, kindArg, nameArg, values, asJson, trace);
         if (validity->parsed()) return ddhost::runValidity(c, kindArg, nameArg, values, asJson, trace);
         if (run->parsed()) return ddhost::runMethod(c, nameArg, values, runOptions, asJson, trace);
-    } catch (const UsageError& e) {
-        report(e.what());
-        return kBadInput;
-    } catch (const LoadError& e) {
-        report(e.what());
-        return kLoadFailed;
-    } catch (const platform::AutomationError& e) {
-        return ddhost::reportAutomationError(e);
-    } catch (const platform::RegistryError& e) {
-        report(e.what());
-        return kRegistryFailed;
-    } catch (const std::exception& e) {
-        report(std::string("unexpected failure: ") + e.what());
-        return kInternalError;
     } catch (...) {
-        report("unexpected failure");
-        return kInternalError;
+        return ddhost::reportFailure(std::current_exception());
     }
     return kOk;
 }

@@ -12,6 +12,20 @@ namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
+// Whether a C1 character (U+0080 to U+009F: C2 80 to C2 9F) starts at i.
+bool isC1(std::string_view text, size_t i) {
+    return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
+           static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+}
+
+// prefix and the byte in two hexadecimal digits.
+void appendEscape(std::string& out, const char* prefix, unsigned char byte) {
+    static constexpr char digits[] = "0123456789abcdef";
+    out += prefix;
+    out += digits[byte >> 4];
+    out += digits[byte & 0xF];
+}
+
 }  // namespace
 
 void Utf8Repair::put(unsigned char byte, std::string& out) {
@@ -97,26 +111,48 @@ json validJson(const json& j) {
 
 std::string jsonText(const json& j, int indent) {
     // Replacing again is only a safeguard: validJson leaves nothing to replace.
-    return validJson(j).dump(indent, ' ', false, json::error_handler_t::replace);
+    const std::string dumped = validJson(j).dump(indent, ' ', false, json::error_handler_t::replace);
+    // Valid UTF-8 outside the texts is ASCII, so DEL and C1 stand in texts only.
+    std::string out;
+    out.reserve(dumped.size());
+    for (size_t i = 0; i < dumped.size(); ++i) {
+        if (dumped[i] == '\x7F') {
+            out += "\\u007f";
+        } else if (isC1(dumped, i)) {
+            appendEscape(out, "\\u00", static_cast<unsigned char>(dumped[++i]));
+        } else {
+            out += dumped[i];
+        }
+    }
+    return out;
 }
 
 std::string quotedText(std::string_view text) { return jsonText(json(std::string(text))); }
 
 std::string shownText(std::string_view text) {
-    static constexpr char digits[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x20 || byte == 0x7F) {
-            out += "\\x";
-            out += digits[byte >> 4];
-            out += digits[byte & 0xF];
+            appendEscape(out, "\\x", byte);
+        } else if (isC1(text, i)) {
+            appendEscape(out, "\\u00", static_cast<unsigned char>(text[++i]));
         } else {
-            out += c;
+            out += text[i];
         }
     }
     return out;
+}
+
+std::string quotedInput(std::string_view text) {
+    if (text.size() <= kQuotedInputLimit) return "'" + shownText(text) + "'";
+    auto continuation = [&](size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    size_t headEnd = 100, tailStart = text.size() - 50;
+    for (int k = 0; k < 3 && continuation(headEnd); ++k) --headEnd;
+    for (int k = 0; k < 3 && continuation(tailStart); ++k) ++tailStart;
+    return "'" + shownText(text.substr(0, headEnd)) + "\xE2\x80\xA6" + shownText(text.substr(tailStart)) + "' (" +
+           std::to_string(text.size()) + " bytes)";
 }
 
 Utf8StreamBuf::int_type Utf8StreamBuf::overflow(int_type c) {

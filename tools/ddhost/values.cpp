@@ -1,10 +1,19 @@
 #include "values.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <streambuf>
+
+#include "platform/fd.h"
 
 #include "output.h"
 
@@ -34,8 +43,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string inQuotes(std::string_view text) { return "'" + shownText(text) + "'"; }
-
 // Rethrows a UsageError from f with context before its message.
 template <class F>
 auto within(const std::string& context, F&& f) {
@@ -50,8 +57,17 @@ auto within(const std::string& context, F&& f) {
 int32_t integerIn(std::string_view text, int32_t min, int32_t max, const std::string& what) {
     std::optional<Variant> v = parseNumber(text);
     if (!v || v->type() != platform::VarType::Long || v->asLong() < min || v->asLong() > max)
-        throw UsageError(inQuotes(text) + " is no " + what + " (" + std::to_string(min) + " to " + std::to_string(max) + ")");
+        throw UsageError(quotedInput(text) + " is no " + what + " (" + std::to_string(min) + " to " + std::to_string(max) + ")");
     return v->asLong();
+}
+
+// The parser's message with the input it quotes (the one quoted token)
+// shortened as quotedInput shortens it.
+std::string parserMessage(const std::string& what) {
+    const size_t first = what.find('\''), last = what.rfind('\'');
+    if (first == std::string::npos || last == first) return what;
+    return what.substr(0, first) + quotedInput(std::string_view(what).substr(first + 1, last - first - 1)) +
+           what.substr(last + 1);
 }
 
 int16_t commandNumber(std::string_view text) { return int16_t(integerIn(text, 0, 32767, "command number")); }
@@ -83,9 +99,9 @@ public:
         return true;
     }
     bool key(string_t& name) override {
-        if (!validName(name)) return fail("values file " + inQuotes(file_) + ": " + inQuotes(name) + " is no variable name");
+        if (!validName(name)) return fail("values file " + quotedInput(file_) + ": " + quotedInput(name) + " is no variable name");
         if (!seen_.insert(name).second)
-            return fail("values file " + inQuotes(file_) + ": " + inQuotes(name) + " appears more than once");
+            return fail("values file " + quotedInput(file_) + ": " + quotedInput(name) + " appears more than once");
         key_ = name;
         return true;
     }
@@ -98,7 +114,7 @@ public:
     bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) override {
         // A number too large for the parser's double: said as parseNumber says it.
         if (e.id == 406 && depth_ > 0) addNumber(token);
-        return fail("values file " + inQuotes(file_) + " is no JSON: " + e.what());
+        return fail("values file " + quotedInput(file_) + " is no JSON: " + parserMessage(e.what()));
     }
 
 private:
@@ -107,8 +123,8 @@ private:
         return false;
     }
     bool notAValue() {
-        if (depth_ == 0) return fail("values file " + inQuotes(file_) + " must hold one JSON object");
-        return fail("values file " + inQuotes(file_) + ": the value of " + inQuotes(key_) +
+        if (depth_ == 0) return fail("values file " + quotedInput(file_) + " must hold one JSON object");
+        return fail("values file " + quotedInput(file_) + ": the value of " + quotedInput(key_) +
                     " is neither number, text, Boolean nor null");
     }
     bool add(Variant v) {
@@ -119,10 +135,10 @@ private:
     bool addNumber(const std::string& text) {
         try {
             std::optional<Variant> v = parseNumber(text);
-            if (!v) return fail("values file " + inQuotes(file_) + ": the value of " + inQuotes(key_) + " is no number");
+            if (!v) return fail("values file " + quotedInput(file_) + ": the value of " + quotedInput(key_) + " is no number");
             return add(*v);
         } catch (const UsageError& e) {
-            return fail("values file " + inQuotes(file_) + ": the value of " + inQuotes(key_) + ": " + e.what());
+            return fail("values file " + quotedInput(file_) + ": the value of " + quotedInput(key_) + ": " + e.what());
         }
     }
 
@@ -131,6 +147,58 @@ private:
     std::string key_;
     std::set<std::string> seen_;
 };
+
+// The bytes of a file as a stream, read as the parser asks for them, up to a
+// limit: past it, at a NUL byte (which the parser would take for the end) or
+// after a failed read, the stream ends and says why.
+class BoundedFileBuf : public std::streambuf {
+public:
+    BoundedFileBuf(int fd, size_t limit) : fd_(fd), limit_(limit) {}
+
+    int error() const { return error_; }          // errno of a failed read, or 0
+    bool tooLarge() const { return tooLarge_; }  // the file holds more than limit bytes
+    std::optional<size_t> nulAt() const { return nulAt_; }  // the offset of a NUL byte met
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (error_ || tooLarge_ || nulAt_) return traits_type::eof();
+        ssize_t n;
+        do n = ::read(fd_, buffer_, sizeof buffer_);
+        while (n < 0 && errno == EINTR);
+        if (n < 0) error_ = errno;
+        if (n <= 0) return traits_type::eof();
+        size_t take = size_t(n);
+        if (take > limit_ - total_) {
+            tooLarge_ = true;
+            take = limit_ - total_;
+        }
+        if (const void* nul = std::memchr(buffer_, 0, take)) {
+            take = size_t(static_cast<const char*>(nul) - buffer_);
+            nulAt_ = total_ + take;
+            tooLarge_ = false;
+        }
+        total_ += take;
+        if (take == 0) return traits_type::eof();
+        setg(buffer_, buffer_, buffer_ + take);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    int fd_;
+    size_t limit_;
+    size_t total_ = 0;
+    int error_ = 0;
+    bool tooLarge_ = false;
+    std::optional<size_t> nulAt_;
+    char buffer_[65536];
+};
+
+// A limit said in MiB where it is a whole number of them.
+std::string sizeText(size_t bytes) {
+    constexpr size_t MiB = size_t(1) << 20;
+    return bytes % MiB == 0 && bytes > 0 ? std::to_string(bytes / MiB) + " MiB" : std::to_string(bytes) + " bytes";
+}
 
 }  // namespace
 
@@ -187,8 +255,8 @@ std::optional<Variant> parseNumber(std::string_view text) {
     auto [p, ec] = std::from_chars(b, e, d, std::chars_format::general);
     const bool huge = ec == std::errc::result_out_of_range ? magnitude && *magnitude > 0 : std::isinf(d);
     const bool tiny = ec == std::errc::result_out_of_range ? !huge : d == 0 && magnitude.has_value();
-    if (huge) throw UsageError("the number " + inQuotes(text) + " is beyond the range of a Double");
-    if (tiny) throw UsageError("the number " + inQuotes(text) + " is too close to 0 for a Double, which would make it 0");
+    if (huge) throw UsageError("the number " + quotedInput(text) + " is beyond the range of a Double");
+    if (tiny) throw UsageError("the number " + quotedInput(text) + " is too close to 0 for a Double, which would make it 0");
     if (ec != std::errc() || p != e) return std::nullopt;
     return Variant(d);
 }
@@ -210,10 +278,10 @@ Variant parseValue(std::string_view text) {
 
 Assignment parseSet(const std::string& arg) {
     auto eq = arg.find('=');
-    if (eq == std::string::npos) throw UsageError("malformed --set " + inQuotes(arg) + ": expected VAR=VALUE");
+    if (eq == std::string::npos) throw UsageError("malformed --set " + quotedInput(arg) + ": expected VAR=VALUE");
     std::string name = arg.substr(0, eq);
-    if (!validName(name)) throw UsageError("malformed --set " + inQuotes(arg) + ": " + inQuotes(name) + " is no variable name");
-    return within("--set " + inQuotes(arg), [&] { return Assignment(name, parseValue(std::string_view(arg).substr(eq + 1))); });
+    if (!validName(name)) throw UsageError("malformed --set " + quotedInput(arg) + ": " + quotedInput(name) + " is no variable name");
+    return within("--set " + quotedInput(arg), [&] { return Assignment(name, parseValue(std::string_view(arg).substr(eq + 1))); });
 }
 
 std::vector<Assignment> parseValuesFile(std::istream& in, const std::string& fileName) {
@@ -222,17 +290,45 @@ std::vector<Assignment> parseValuesFile(std::istream& in, const std::string& fil
     try {
         ok = nlohmann::json::sax_parse(in, &reader);
     } catch (const nlohmann::json::exception& e) {
-        throw UsageError("values file " + inQuotes(fileName) + " is no JSON: " + e.what());
+        throw UsageError("values file " + quotedInput(fileName) + " is no JSON: " + parserMessage(e.what()));
     }
     if (reader.failure) throw UsageError(*reader.failure);
-    if (!ok) throw UsageError("values file " + inQuotes(fileName) + " is no JSON");
+    if (!ok) throw UsageError("values file " + quotedInput(fileName) + " is no JSON");
     return std::move(reader.values);
+}
+
+std::vector<Assignment> readValuesFile(const std::string& path, size_t limit) {
+    auto refuse = [&](int error) { return UsageError("cannot read values file " + quotedInput(path) + ": " + std::strerror(error)); };
+    platform::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) throw refuse(errno);
+    BoundedFileBuf buffer(fd.get(), limit);
+    std::istream in(&buffer);
+    // What the reading met comes before what the parser made of it.
+    auto readingFailure = [&]() -> std::optional<UsageError> {
+        if (buffer.error()) return refuse(buffer.error());
+        if (buffer.nulAt())
+            return UsageError("values file " + quotedInput(path) + " is no JSON: it holds a NUL byte at offset " +
+                              std::to_string(*buffer.nulAt()));
+        if (buffer.tooLarge()) return UsageError("values file " + quotedInput(path) + " is larger than " + sizeText(limit));
+        return std::nullopt;
+    };
+    std::vector<Assignment> values;
+    try {
+        values = parseValuesFile(in, path);
+    } catch (const UsageError&) {
+        if (auto failure = readingFailure()) throw *failure;
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw refuse(ENOMEM);
+    }
+    if (auto failure = readingFailure()) throw *failure;
+    return values;
 }
 
 Respond parseRespond(const std::string& arg) {
     auto eq = arg.find('=');
-    if (eq == std::string::npos) throw UsageError("malformed --respond " + inQuotes(arg) + ": expected CMD=CODE");
-    return within("--respond " + inQuotes(arg), [&] {
+    if (eq == std::string::npos) throw UsageError("malformed --respond " + quotedInput(arg) + ": expected CMD=CODE");
+    return within("--respond " + quotedInput(arg), [&] {
         std::string_view a(arg);
         return Respond{commandNumber(a.substr(0, eq)), uint8_t(integerIn(a.substr(eq + 1), 0, 255, "response code"))};
     });
@@ -242,12 +338,12 @@ Reply parseReply(const std::string& arg) {
     auto colon = arg.find(':');
     auto eq = arg.find('=', colon == std::string::npos ? 0 : colon);
     if (colon == std::string::npos || eq == std::string::npos)
-        throw UsageError("malformed --reply " + inQuotes(arg) + ": expected CMD[.TRANS]:VAR=VALUE");
+        throw UsageError("malformed --reply " + quotedInput(arg) + ": expected CMD[.TRANS]:VAR=VALUE");
     std::string_view a(arg);
     std::string_view command = a.substr(0, colon);
     std::string name = arg.substr(colon + 1, eq - colon - 1);
-    if (!validName(name)) throw UsageError("malformed --reply " + inQuotes(arg) + ": " + inQuotes(name) + " is no variable name");
-    return within("--reply " + inQuotes(arg), [&] {
+    if (!validName(name)) throw UsageError("malformed --reply " + quotedInput(arg) + ": " + quotedInput(name) + " is no variable name");
+    return within("--reply " + quotedInput(arg), [&] {
         Reply r{0, std::nullopt, {}};
         if (auto dot = command.find('.'); dot != std::string_view::npos) {
             r.transaction = transactionNumber(command.substr(dot + 1));
@@ -260,16 +356,16 @@ Reply parseReply(const std::string& arg) {
 }
 
 int32_t parseAbortAt(const std::string& arg) {
-    return within("--abort-at " + inQuotes(arg),
+    return within("--abort-at " + quotedInput(arg),
                   [&] { return integerIn(arg, 1, std::numeric_limits<int32_t>::max(), "interaction number"); });
 }
 
 uint8_t parseDeviceStatus(const std::string& arg) {
-    return within("--device-status " + inQuotes(arg), [&] { return uint8_t(integerIn(arg, 0, 255, "device status byte")); });
+    return within("--device-status " + quotedInput(arg), [&] { return uint8_t(integerIn(arg, 0, 255, "device status byte")); });
 }
 
 Variant parseAnswer(const std::string& arg) {
-    return within("--answer " + inQuotes(arg), [&] { return parseValue(arg); });
+    return within("--answer " + quotedInput(arg), [&] { return parseValue(arg); });
 }
 
 void requireVariable(const std::string& name, const std::vector<std::string>& variables, const std::string& context) {
@@ -278,9 +374,9 @@ void requireVariable(const std::string& name, const std::vector<std::string>& va
         if (v == name) return;
         if (sameIgnoringCase(v, name)) near.push_back(v);
     }
-    std::string message = context + ": no variable named " + inQuotes(name) + " is registered";
+    std::string message = context + ": no variable named " + quotedInput(name) + " is registered";
     for (size_t i = 0; i < near.size(); ++i)
-        message += (i == 0 ? " (did you mean " : i + 1 == near.size() ? " or " : ", ") + inQuotes(near[i]) +
+        message += (i == 0 ? " (did you mean " : i + 1 == near.size() ? " or " : ", ") + quotedInput(near[i]) +
                    (i + 1 == near.size() ? "?)" : "");
     throw UsageError(message);
 }

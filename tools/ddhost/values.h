@@ -1,7 +1,9 @@
 #pragma once
 // What ddhost reads from its arguments and from values files: current values,
 // the user's answers, the simulated device's response codes and replies.
-// Pure functions of their text; any input gives a result or a UsageError.
+// Pure functions of their text, and the reader of a values file; any input
+// gives a result or a UsageError.
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -15,8 +17,9 @@
 
 namespace ddhost {
 
-// Input that ddhost cannot use; the message quotes it, each byte that cannot
-// be shown (a control character, NUL) as \xNN.
+// Input that ddhost cannot use; the message quotes it as quotedInput does:
+// each byte that cannot be shown (a control character, NUL) as \xNN, a C1
+// character as \u00NN, a long input shortened.
 struct UsageError : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };
@@ -46,6 +49,15 @@ Assignment parseSet(const std::string& arg);
 // reads them), texts (the special values spelled as texts, "@null" ...),
 // true/false, or null for the empty value. A name may appear once.
 std::vector<Assignment> parseValuesFile(std::istream& in, const std::string& fileName);
+
+// The most bytes a values file may hold.
+constexpr size_t kValuesFileLimit = size_t(64) << 20;
+// Reads the values file at path as parseValuesFile does, parsing as it reads:
+// the first byte that is no JSON ends the reading (so /dev/zero or an endless
+// pipe is refused at once). UsageError naming the file when it cannot be
+// opened or read (the system's reason), holds more than limit bytes, or the
+// memory runs out.
+std::vector<Assignment> readValuesFile(const std::string& path, size_t limit = kValuesFileLimit);
 
 // "CMD=CODE": the response code, 0 to 255, that the device answers a command with.
 struct Respond {
