@@ -16,6 +16,7 @@
 
 #include "host/component.h"
 #include "hostlib/host.h"
+#include "hostlib/open.h"
 #include "platform/loader.h"
 #include "platform/module.h"
 #include "platform/ref.h"
@@ -99,7 +100,7 @@ std::string serverPathFor(const std::optional<std::string>& path, const std::opt
 // A loaded server with the host stand-in and the data model, every item registered.
 class Session {
 public:
-    Session(const std::string& serverPath, bool init = true) {
+    explicit Session(const std::string& serverPath) {
         ddhost::loadServer(server_, serverPath);
         ids_ = classesOf(*server_);
         hostlib::registerClasses();
@@ -107,7 +108,7 @@ public:
         info_ = server_->create<host::IKernelInformation>(ids_.kernelInformation);
         model_ = server_->create<host::IDDDataModel>(ids_.dataModel);
         if (!info_ || !model_) throw LoadError("cannot load " + serverPath + ": the server cannot create its public classes");
-        if (init) initAll();
+        hostlib::registerAll(*model_, *host_);
     }
     ~Session() {
         model_.reset();
@@ -121,21 +122,6 @@ public:
     const platform::LoadedServer& server() const { return *server_; }
 
 private:
-    // Registers every item, in the order of the description's catalogue.
-    void initAll() {
-        auto cm = host_->model();
-        auto cl = host_->commandList();
-        auto rl = host_->relationList();
-        model_->InitVariables(cm.get(), cl.get(), rl.get());
-        model_->InitCommands(cm.get(), cl.get(), rl.get());
-        model_->InitMenus(cm.get(), cl.get(), rl.get());
-        model_->InitMethods(cm.get(), cl.get(), rl.get());
-        model_->InitRelations(cm.get(), cl.get(), rl.get());
-        model_->InitArrays(cm.get(), cl.get(), rl.get());
-        model_->InitCollections(cm.get(), cl.get(), rl.get());
-        model_->InitEditDisplays(cm.get(), cl.get(), rl.get());
-    }
-
     std::optional<platform::LoadedServer> server_;
     ServerClasses ids_{};
     std::optional<hostlib::Host> host_;
