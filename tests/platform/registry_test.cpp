@@ -184,6 +184,24 @@ Snapshot snapshot(const fs::path& p) {
     return s;
 }
 
+// What each operation did, a line each: "NAME: no error", "NAME: " and the
+// RegistryError's text, or "NAME: not a RegistryError: ...".
+template <size_t N>
+std::string outcomes(const std::pair<const char*, std::function<void()>> (&ops)[N]) {
+    std::string said;
+    for (const auto& [name, op] : ops) {
+        try {
+            op();
+            said += std::string(name) + ": no error\n";
+        } catch (const RegistryError& e) {
+            said += std::string(name) + ": " + e.what() + "\n";
+        } catch (const std::exception& e) {
+            said += std::string(name) + ": not a RegistryError: " + e.what() + "\n";
+        }
+    }
+    return said;
+}
+
 mode_t currentUmask() {
     mode_t m = ::umask(0);
     ::umask(m);
@@ -808,18 +826,7 @@ TEST_F(RegistryTest, NoHomeFolderNoRegistry) {
                      throw RegistryError(takeErrorInfo());
                  }},
             };
-            std::string said;
-            for (const auto& [name, op] : ops) {
-                try {
-                    op();
-                    said += std::string(name) + ": no error\n";
-                } catch (const RegistryError& e) {
-                    said += std::string(name) + ": " + e.what() + "\n";
-                } catch (const std::exception& e) {
-                    said += std::string(name) + ": not a RegistryError: " + e.what() + "\n";
-                }
-            }
-            setErrorInfo(said);
+            setErrorInfo(outcomes(ops));
             return S_OK;
         },
         true, homeless);
@@ -887,22 +894,11 @@ TEST_F(RegistryTest, RunningOutOfMemoryIsARegistryError) {
             const rlim_t room = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
             const rlimit limit{room, room};
             if (::setrlimit(RLIMIT_AS, &limit) != 0) throw std::runtime_error("setrlimit failed");
-            std::string said;
             const std::pair<const char*, std::function<void()>> ops[] = {
                 {"entries", [] { registryEntries(); }},
                 {"add", [] { registryAdd({kA, "Lib.A", "/srv/a.so", "Both"}); }},
             };
-            for (const auto& [name, op] : ops) {
-                try {
-                    op();
-                    said += std::string(name) + ": no error\n";
-                } catch (const RegistryError& e) {
-                    said += std::string(name) + ": " + e.what() + "\n";
-                } catch (const std::exception& e) {
-                    said += std::string(name) + ": not a RegistryError: " + e.what() + "\n";
-                }
-            }
-            setErrorInfo(said);
+            setErrorInfo(outcomes(ops));
             return S_OK;
         });
     EXPECT_EQ(r.error, "entries: cannot read the registry " + path_ + ": Cannot allocate memory\nadd: cannot read the registry " +
