@@ -77,12 +77,17 @@ const std::vector<Kind>& kinds() {
     return k;
 }
 
+std::string kindNames() {
+    std::string out = "one of";
+    for (const auto& k : kinds()) out += std::string(&k == &kinds().front() ? " " : ", ") + k.name;
+    return out;
+}
+
 const Kind& kindByName(const std::string& name) {
     for (const auto& k : kinds())
         if (name == k.name) return k;
-    constexpr const char* kindNames = "one of variable, command, menu, method, relation, array, collection";
-    if (name.empty()) throw UsageError(std::string("the kind is empty: it takes ") + kindNames);
-    throw UsageError("unknown kind " + quotedInput(name) + " (" + kindNames + ")");
+    if (name.empty()) throw UsageError("the kind is empty: it takes " + kindNames());
+    throw UsageError("unknown kind " + quotedInput(name) + " (" + kindNames() + ")");
 }
 
 namespace {

@@ -52,6 +52,8 @@ struct Kind {
 };
 
 const std::vector<Kind>& kinds();
+// "one of variable, command, ...": the kinds' names.
+std::string kindNames();
 // Throws UsageError for a name that is no kind (the empty one too).
 const Kind& kindByName(const std::string& name);
 

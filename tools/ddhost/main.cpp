@@ -180,7 +180,6 @@ int runDdhost(int argc, char** argv) {
     ddhost::ValueOptions values;
     std::string valuesFile, kindArg, nameArg;
     std::vector<CLI::Option*> valuesOptions, kindOptions;
-    constexpr const char* kinds = "one of variable, command, menu, method, relation, array, collection";
 
     auto* info = app.add_subcommand("info", "The device identity, the standard menus and the type library");
     info->add_flag("--json", asJson, "Print JSON");
@@ -206,7 +205,8 @@ int runDdhost(int argc, char** argv) {
     validity->add_option("name", nameArg, "Item name")->required();
     addValueOptions(validity);
     validity->add_flag("--trace", trace, "Also print the host calls of the validity member");
-    for (auto* kind : kindOptions) takes.push_back({kind, kinds});
+    const std::string kinds = ddhost::kindNames();
+    for (auto* kind : kindOptions) takes.push_back({kind, kinds.c_str()});
 
     ddhost::RunOptions runOptions;
     std::string abortAt;
