@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "objects.h"
+#include "platform/shown.h"
 
 namespace hostlib {
 
@@ -37,7 +38,7 @@ void Recorder::forget(const IUnknown* object) { names_.erase(object); }
 
 std::string show(Recorder&, const Text& text) {
     if (text.isNull()) return "Null";
-    return Json(text.str()).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return platform::jsonQuoted(text.str());
 }
 
 std::string show(Recorder&, Bool b) {

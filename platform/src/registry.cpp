@@ -41,10 +41,10 @@ std::string linesText(const std::vector<size_t>& lines) {
 void checkFileName(const std::string& path, const std::string& link = {}) {
     const std::string last = lastPartOf(path);
     if (!last.empty() && last != "." && last != "..") return;
-    const std::string why = (last.empty() ? std::string("its last part is empty") : "its last part is " + shown(last)) +
+    const std::string why = (last.empty() ? std::string("its last part is empty") : "its last part is " + quotedInput(last)) +
                             ", so it names a folder, not a file";
-    if (link.empty()) throw RegistryError("cannot use the registry path " + shown(path) + ": " + why);
-    throw RegistryError("cannot follow the registry link " + link + " to " + shown(path) + ": " + why);
+    if (link.empty()) throw RegistryError("cannot use the registry path " + quotedInput(path) + ": " + why);
+    throw RegistryError("cannot follow the registry link " + link + " to " + quotedInput(path) + ": " + why);
 }
 
 std::string registryFile() {
@@ -148,7 +148,7 @@ namespace {
 std::string nameOnLines(const std::string& name, const std::vector<std::pair<size_t, RegistryEntry>>& named) {
     std::vector<size_t> lines;
     for (const auto& n : named) lines.push_back(n.first);
-    return "the class name " + shown(name) + " is on " + linesText(lines);
+    return "the class name " + quotedInput(name) + " is on " + linesText(lines);
 }
 
 }  // namespace

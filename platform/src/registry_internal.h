@@ -14,6 +14,7 @@
 
 #include "platform/fd.h"
 #include "platform/registry.h"
+#include "platform/shown.h"
 
 namespace platform::registry_detail {
 
@@ -61,8 +62,6 @@ auto withMemory(const std::string& file, F f) -> decltype(f()) {
 
 // ---- The text format (registry_text.cpp) ----
 
-// A text as a message shows it: quoted, tabs, line breaks and NUL bytes visible.
-std::string shown(const std::string& text);
 // Throws std::invalid_argument when a field of the entry cannot be stored.
 void checkEntry(const RegistryEntry& e);
 

@@ -98,7 +98,7 @@ LockTimeout lockTimeout() {
         seconds += (fraction[i] - '0') * unit;
     }
     if (!ok || seconds > kDay)
-        throw RegistryError(std::string("the registry's lock timeout ") + kName + "=" + shown(text) +
+        throw RegistryError(std::string("the registry's lock timeout ") + kName + "=" + quotedInput(text) +
                             " is no number of seconds from 0 to 86400 in decimal digits (such as 5 or 0.5)");
     return {seconds, text};
 }

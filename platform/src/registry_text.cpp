@@ -11,18 +11,6 @@ namespace platform {
 
 namespace registry_detail {
 
-std::string shown(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\0') out += "\\0";
-        else out += c;
-    }
-    return out + "\"";
-}
-
 namespace {
 
 // A field may hold neither the separator, nor a line break, nor a NUL byte,
@@ -32,7 +20,7 @@ void checkField(const std::string& field, const char* what) {
                         : field.find('\0') != std::string::npos            ? "a NUL byte"
                                                                            : nullptr;
     if (holds)
-        throw std::invalid_argument(std::string("the ") + what + " " + shown(field) + " holds " + holds +
+        throw std::invalid_argument(std::string("the ") + what + " " + quotedInput(field) + " holds " + holds +
                                     ", which the registry cannot store");
 }
 

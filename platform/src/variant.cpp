@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/error.h"
+#include "platform/shown.h"
 
 namespace platform {
 
@@ -119,30 +120,6 @@ std::string dateText(double d) {
         out += (out.empty() ? "" : " ") + std::string(buf);
     }
     return out;
-}
-
-std::string jsonQuoted(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += char(c);
-                }
-        }
-    }
-    return out + "\"";
 }
 
 // Rounds half to even, whatever the floating-point rounding mode.

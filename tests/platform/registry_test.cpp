@@ -604,22 +604,22 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
         {"a path ending in /", [](const fs::path& dir) { ::setenv("DD_PLATFORM_REGISTRY", (dir / "sub/").c_str(), 1); }, "sub",
          fails("its last part is empty, so it names a folder"), fails("its last part is empty")},
         {"a path ending in /..", [](const fs::path& dir) { ::setenv("DD_PLATFORM_REGISTRY", (dir / "sub/..").c_str(), 1); },
-         "sub", fails("its last part is \"..\""), fails("its last part is \"..\"")},
+         "sub", fails("its last part is '..'"), fails("its last part is '..'")},
         {"a link to a path ending in /", [](const fs::path& dir) { fs::create_symlink("nowhere/", dir / "registry"); }, "nowhere",
-         fails("nowhere/\": its last part is empty"), fails("its last part is empty")},
+         fails("nowhere/': its last part is empty"), fails("its last part is empty")},
         {"lock timeout inf", file(F + "\n" + A + "\n"), "registry",
-         fails("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT=\"inf\" is no number of seconds from 0 to 86400"), fails("\"inf\""), false,
+         fails("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT='inf' is no number of seconds from 0 to 86400"), fails("'inf'"), false,
          false, "inf"},
-        {"lock timeout 1s, lock held", file(F + "\n" + A + "\n"), "registry", fails("\"1s\" is no number"),
-         fails("\"1s\" is no number"), false, true, "1s"},
-        {"lock timeout -1", file(F + "\n" + A + "\n"), "registry", fails("\"-1\" is no number"), fails("\"-1\""), false, false,
+        {"lock timeout 1s, lock held", file(F + "\n" + A + "\n"), "registry", fails("'1s' is no number"),
+         fails("'1s' is no number"), false, true, "1s"},
+        {"lock timeout -1", file(F + "\n" + A + "\n"), "registry", fails("'-1' is no number"), fails("'-1'"), false, false,
          "-1"},
         {"lock timeout in hex after a blank, lock held", file(F + "\n" + A + "\n"), "registry",
-         fails("\" 0x1p-1\" is no number"), fails("\" 0x1p-1\""), false, true, " 0x1p-1"},
-        {"lock timeout 1e300", file(F + "\n" + A + "\n"), "registry", fails("\"1e300\" is no number"), fails("\"1e300\""),
+         fails("' 0x1p-1' is no number"), fails("' 0x1p-1'"), false, true, " 0x1p-1"},
+        {"lock timeout 1e300", file(F + "\n" + A + "\n"), "registry", fails("'1e300' is no number"), fails("'1e300'"),
          false, false, "1e300"},
-        {"lock timeout beyond a day", file(F + "\n" + A + "\n"), "registry", fails("\"86400.5\" is no number"),
-         fails("\"86400.5\""), false, false, "86400.5"},
+        {"lock timeout beyond a day", file(F + "\n" + A + "\n"), "registry", fails("'86400.5' is no number"),
+         fails("'86400.5'"), false, false, "86400.5"},
         {"lock timeout a day", file(F + "\n" + A + "\n"), "registry", yields(F + "\n" + A + "\n" + B + "\n"),
          yields(F + "\n"), false, false, "86400"},
         {"lock timeout 0, lock held", file(F + "\n" + A + "\n"), "registry", fails("gave up after 0 s"),
@@ -872,7 +872,7 @@ TEST_F(RegistryTest, OneClassThatCannotBeStoredChangesNoClass) {
     const ServerClass classes[] = {{kA, "Lib.A", "Apartment", noCreate}, {kB, "Lib\tB", "Apartment", noCreate}};
     ServerModule m(classes, 2, reinterpret_cast<const void*>(&noCreate));
     EXPECT_EQ(m.registerServer(), SELFREG_E_CLASS);
-    EXPECT_NE(takeErrorInfo().find("class name \"Lib\\tB\" holds a tab"), std::string::npos);
+    EXPECT_NE(takeErrorInfo().find("class name 'Lib\\x09B' holds a tab"), std::string::npos);
     EXPECT_EQ(slurp(path_), kForeign + "\n" + kOldA + "\n");
     EXPECT_EQ(takeErrorInfo(), "");  // taking clears
 }

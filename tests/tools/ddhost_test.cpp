@@ -313,7 +313,7 @@ TEST(Ddhost, OutputIsValidUtf8WhateverTheTextsHold) {
         // DEL and C1 characters are escaped as the other controls are.
         {"attrs variable 'a\x7f\xc2\x9b'", 1, "name: \"a\\u007f\\u009b\"", "named 'a\\x7f\\u009b' is registered"},
         {"attrs variable 'a\x7f\xc2\x9b' --json", 1, "\"name\": \"a\\u007f\\u009b\"", "named 'a\\x7f\\u009b'"},
-        {"run rd_BATCHINGBATCHNAME1 --reply '176:tag=\xc2\x9b\x7f\x1b' --trace", 0, "tag <- String \"\\u009b\\x7f\\u001b\"", ""},
+        {"run rd_BATCHINGBATCHNAME1 --reply '176:tag=\xc2\x9b\x7f\x1b' --trace", 0, "tag <- String \"\\u009b\\u007f\\u001b\"", ""},
         {"run rd_BATCHINGBATCHNAME1 --reply '176:tag=\xc2\x9b\x7f' --json --trace", 0, "\"tag\": \"\\u009b\\u007f\"", ""},
         {"attrs variable tag --values '/nonexistent/\xc2\x9b'", 2, "", "values file '/nonexistent/\\u009b'"},
     };
@@ -605,11 +605,11 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         {dir / "new", DD_FAULTY_SERVER_PATH, "attrs menu root_menu", 7,
          "ddhost: unexpected failure: faulty_server: root_menu has no procedure\n"},
         {dir / "fifo-locked", good, "register", 5, (dir / "fifo-locked.lock").string() + " is not a regular file"},
-        {dir / "slash/", good, "register", 5, "cannot use the registry path \"" + (dir / "slash/").string() + "\": its last part is empty"},
+        {dir / "slash/", good, "register", 5, "cannot use the registry path '" + (dir / "slash/").string() + "': its last part is empty"},
         {dir / "clash", good, "register", 0,
-         "ddhost: notice: the class name \"XLQVTN_D11510201A.DDDataModel\" is on lines 2 and 4 of the registry " + (dir / "clash").string()},
+         "ddhost: notice: the class name 'XLQVTN_D11510201A.DDDataModel' is on lines 2 and 4 of the registry " + (dir / "clash").string()},
         {dir / "clash", "", "--class xlqvtn_d11510201a.dddatamodel info", 5,
-         "ddhost: cannot choose a class in the registry " + (dir / "clash").string() + ": the class name \"xlqvtn_d11510201a.dddatamodel\" is on lines 2 and 4"},
+         "ddhost: cannot choose a class in the registry " + (dir / "clash").string() + ": the class name 'xlqvtn_d11510201a.dddatamodel' is on lines 2 and 4"},
         {dir / "new", (dir / "zero-tail.dll").string(), "info", 3, "its first entry ends it (DT_NULL); is the file's tail zeroed?"},
         // The faulty server raises on computing tag (exit code 4).
         {dir / "bare", "mycopy.dll", "attrs variable tag", 0, ""},

@@ -129,32 +129,6 @@ std::string jsonText(const json& j, int indent) {
 
 std::string quotedText(std::string_view text) { return jsonText(json(std::string(text))); }
 
-std::string shownText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x20 || byte == 0x7F) {
-            appendEscape(out, "\\x", byte);
-        } else if (isC1(text, i)) {
-            appendEscape(out, "\\u00", static_cast<unsigned char>(text[++i]));
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-std::string quotedInput(std::string_view text) {
-    if (text.size() <= kQuotedInputLimit) return "'" + shownText(text) + "'";
-    auto continuation = [&](size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
-    size_t headEnd = 100, tailStart = text.size() - 50;
-    for (int k = 0; k < 3 && continuation(headEnd); ++k) --headEnd;
-    for (int k = 0; k < 3 && continuation(tailStart); ++k) ++tailStart;
-    return "'" + shownText(text.substr(0, headEnd)) + "\xE2\x80\xA6" + shownText(text.substr(tailStart)) + "' (" +
-           std::to_string(text.size()) + " bytes)";
-}
-
 Utf8StreamBuf::int_type Utf8StreamBuf::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     char ch = traits_type::to_char_type(c);

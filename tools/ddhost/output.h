@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/shown.h"
 #include "platform/variant.h"
 
 namespace ddhost {
@@ -40,19 +41,10 @@ std::string jsonText(const nlohmann::json& j, int indent = -1);
 // A text as a JSON string: quoted, escaped, valid UTF-8.
 std::string quotedText(std::string_view text);
 
-// A text for a message or a plain line: each byte that cannot be shown (a C0
-// control character, NUL, DEL) as \xNN, each C1 character (U+0080 to U+009F,
-// the bytes C2 80 to C2 9F) as \u00NN; the rest as it is, for the stream to
-// make valid UTF-8.
-std::string shownText(std::string_view text);
-
-// Quoted input longer than this many bytes is shortened.
-constexpr size_t kQuotedInputLimit = 200;
-// Input quoted for a message: 'text', shown as shownText shows it. Longer
-// than kQuotedInputLimit bytes, only its first 100 and last 50 bytes show
-// (never a character cut in two), with its length:
-// '1000…0000' (10000001 bytes).
-std::string quotedInput(std::string_view text);
+// Messages and plain lines show and quote texts as the platform does.
+using platform::kQuotedInputLimit;
+using platform::quotedInput;
+using platform::shownText;
 
 // A stream buffer that passes what it is given on to another one, made valid
 // UTF-8. A character cut short at the end is replaced by finish(). Once the

@@ -1,0 +1,33 @@
+#pragma once
+// Texts shown in messages and trace lines, one style for every part of the
+// system: no character that a terminal would act on is left raw.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/export.h"
+
+namespace platform {
+
+// A text for a message or a plain line: each byte that cannot be shown (a C0
+// control character, NUL, DEL) as \xNN, each C1 character (U+0080 to U+009F,
+// the bytes C2 80 to C2 9F) as \u00NN; the rest as it is (a stream that
+// prints it makes it valid UTF-8).
+PLATFORM_API std::string shownText(std::string_view text);
+
+// Quoted input longer than this many bytes is shortened.
+inline constexpr size_t kQuotedInputLimit = 200;
+
+// Input quoted for a message: 'text', shown as shownText shows it. Longer
+// than kQuotedInputLimit bytes, only its first 100 and last 50 bytes show
+// (never a character cut in two), with its length:
+// '1000…0000' (10000001 bytes).
+PLATFORM_API std::string quotedInput(std::string_view text);
+
+// A text as a JSON string: quoted, with the escapes of JSON (\", \\, \n, \t,
+// \u001b ...), and DEL and the C1 characters escaped as \u007f and \u0080 to
+// \u009f, so that nothing is left raw that shownText would escape in another
+// style. Other bytes stay as they are.
+PLATFORM_API std::string jsonQuoted(std::string_view text);
+
+}  // namespace platform
