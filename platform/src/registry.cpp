@@ -36,43 +36,9 @@ std::string linesText(const std::vector<size_t>& lines) {
     return out;
 }
 
-// A path whose last part is empty, "." or ".." names a folder: refused before
-// anything is created. `link` is the link that points to it, if any.
-void checkFileName(const std::string& path, const std::string& link = {}) {
-    const std::string last = lastPartOf(path);
-    if (!last.empty() && last != "." && last != "..") return;
-    const std::string why = (last.empty() ? std::string("its last part is empty") : "its last part is " + quotedInput(last)) +
-                            ", so it names a folder, not a file";
-    if (link.empty()) throw RegistryError("cannot use the registry path " + quotedInput(path) + ": " + why);
-    throw RegistryError("cannot follow the registry link " + link + " to " + quotedInput(path) + ": " + why);
-}
+Place registryPlace() { return locate(registryPath()); }
 
-std::string registryFile() {
-    std::string path = registryPath();
-    checkFileName(path);
-    return path;
-}
-
-// The file a path names after following symbolic links in its last part.
-Target resolve(const std::string& path) {
-    Target t{path, {}};
-    for (int hops = 0;; ++hops) {
-        struct stat st {};
-        if (::lstat(t.path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return t;
-        if (hops == 40) fail("cannot follow the registry link " + path, ELOOP);
-        std::string to(size_t(st.st_size) + 256, '\0');
-        ssize_t n = ::readlink(t.path.c_str(), to.data(), to.size());
-        if (n < 0) failErrno("cannot follow the registry link ", t.path);
-        to.resize(size_t(n));
-        if (to.empty()) fail("cannot follow the registry link " + t.path, ENOENT);
-        const std::string from = t.path;
-        t.path = to[0] == '/' || t.path.find('/') == std::string::npos ? to : folderOf(t.path) + "/" + to;
-        t.link = path;
-        checkFileName(t.path, from);
-    }
-}
-
-RegistryText readText(const std::string& path) { return RegistryText::parse(readFile(path).bytes, path); }
+RegistryText readText(const Place& place) { return RegistryText::parse(readFile(place).bytes, place.path); }
 
 // The registry's bytes with the request applied.
 struct Change {
@@ -81,9 +47,9 @@ struct Change {
     size_t removed = 0;
 };
 
-Change applied(const FileState& file, const std::string& path, const std::vector<RegistryEntry>& add,
+Change applied(const FileState& file, const Place& place, const std::vector<RegistryEntry>& add,
                const std::vector<Guid>& remove) {
-    Change c{RegistryText::parse(file.bytes, path)};
+    Change c{RegistryText::parse(file.bytes, place.path)};
     for (const auto& id : remove)
         if (c.text.remove(id)) ++c.removed;
     for (const auto& e : add) c.changed = c.text.put(e) || c.changed;
@@ -101,26 +67,27 @@ std::string registryPath() {
 size_t registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<Guid>& remove) {
     for (const auto& e : add) checkEntry(e);
     const LockTimeout timeout = lockTimeout();
-    const Target target = resolve(registryFile());
-    return withMemory(target.path, [&]() -> size_t {
+    Place place = registryPlace();
+    return withMemory(place.path, [&]() -> size_t {
         // A first look, without the lock: a request that changes nothing is
         // done, and a registry that cannot be read, parsed or replaced says so
         // before anything is created.
-        FileState old = readFile(target.path);
-        if (!applied(old, target.path, add, remove).changed) return 0;
-        if (!old.exists) makeFolder(target);
-        checkWritable(target.path, old);
+        FileState old = readFile(place);
+        if (!applied(old, place, add, remove).changed) return 0;
+        if (!old.exists) makeFolders(place);
+        checkWritable(place, old);
 
-        WriteLock lock(target.path, old, timeout);
-        old = readFile(target.path, true);
-        Change change = applied(old, target.path, add, remove);
+        WriteLock lock(place, old, timeout);
+        if (whileLockedForTests) whileLockedForTests();
+        old = readFile(place, true);
+        Change change = applied(old, place, add, remove);
         if (!change.changed) return 0;
-        checkWritable(target.path, old);
+        checkWritable(place, old);
         std::string bytes = change.text.str();
         if (bytes.size() > kRegistryMaxBytes)
-            throw RegistryError("cannot write the registry " + target.path + ": " + tooLarge("it would hold"));
-        removeStaleCopies(target.path);
-        replaceFile(target.path, old, bytes, [&] { lock.check(target.path); });
+            throw RegistryError("cannot write the registry " + place.path + ": " + tooLarge("it would hold"));
+        removeStaleCopies(place);
+        replaceFile(place, old, bytes, [&] { lock.ensureLockFileUnchanged(); });
         return change.removed;
     });
 }
@@ -130,14 +97,14 @@ void registryAdd(const RegistryEntry& entry) { registryUpdate({entry}, {}); }
 bool registryRemove(const Guid& clsid) { return registryUpdate({}, {clsid}) > 0; }
 
 std::vector<RegistryEntry> registryEntries() {
-    const std::string file = registryFile();
-    return withMemory(file, [&] { return readText(file).entries(); });
+    const Place place = registryPlace();
+    return withMemory(place.path, [&] { return readText(place).entries(); });
 }
 
 std::optional<RegistryEntry> registryFind(const Guid& clsid) {
-    const std::string file = registryFile();
-    return withMemory(file, [&]() -> std::optional<RegistryEntry> {
-        for (auto& e : readText(file).entries())
+    const Place place = registryPlace();
+    return withMemory(place.path, [&]() -> std::optional<RegistryEntry> {
+        for (auto& e : readText(place).entries())
             if (e.clsid == clsid) return e;
         return std::nullopt;
     });
@@ -154,8 +121,9 @@ std::string nameOnLines(const std::string& name, const std::vector<std::pair<siz
 }  // namespace
 
 std::optional<RegistryEntry> registryFindByName(const std::string& name) {
-    const std::string file = registryFile();
-    const auto named = withMemory(file, [&] { return readText(file).entriesNamed(name); });
+    const Place place = registryPlace();
+    const std::string& file = place.path;
+    const auto named = withMemory(file, [&] { return readText(place).entriesNamed(name); });
     if (named.empty()) return std::nullopt;
     if (named.size() > 1)
         throw RegistryError("cannot choose a class in the registry " + file + ": " + nameOnLines(name, named) +
@@ -164,9 +132,10 @@ std::optional<RegistryEntry> registryFindByName(const std::string& name) {
 }
 
 std::vector<std::string> registryNameClashes(const std::vector<Guid>& clsids) {
-    const std::string file = registryFile();
+    const Place place = registryPlace();
+    const std::string& file = place.path;
     return withMemory(file, [&] {
-        const RegistryText text = readText(file);
+        const RegistryText text = readText(place);
         std::vector<std::string> out;
         for (const auto& id : clsids)
             for (const auto& e : text.entries()) {

@@ -1,6 +1,9 @@
 // The registry file: reading it, and replacing it in one step with a copy
-// that keeps its owner, group, mode and the extended attributes we may copy.
+// that keeps its owner, group, mode and the extended attributes we may copy;
+// and the sweep of the copies that writers which are gone left behind.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -64,10 +67,6 @@ Attributes attributesOf(int fd, const std::string& file) {
     return out;
 }
 
-// Whether a file of ours may be given this owner and group (the group is left
-// to fchown to judge).
-bool mayGiveOwner(const struct stat& st) { return ::geteuid() == 0 || ::geteuid() == st.st_uid; }
-
 void writeAll(int fd, const std::string& bytes, const std::string& tmp) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -84,10 +83,7 @@ void writeAll(int fd, const std::string& bytes, const std::string& tmp) {
 // mode: chown clears the set-id bits, and the mode set after the ACL makes the
 // ACL's mask the old group bits, which it was.
 void keepAttributes(int fd, const std::string& tmp, const std::string& path, const FileState& old) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) failErrno("cannot write ", tmp);
-    if ((st.st_uid != old.st.st_uid || st.st_gid != old.st.st_gid) && ::fchown(fd, old.st.st_uid, old.st.st_gid) != 0)
-        failErrno("cannot keep the owner and group of the registry ", path);
+    if (!giveOwner(fd, {old.st.st_uid, old.st.st_gid})) failErrno("cannot keep the owner and group of the registry ", path);
     const Attributes now = attributesOf(fd, tmp);
     for (const auto& attribute : now) {
         const std::string& name = attribute.first;
@@ -105,12 +101,32 @@ void keepAttributes(int fd, const std::string& tmp, const std::string& path, con
     if (::fchmod(fd, old.st.st_mode & 07777) != 0) failErrno("cannot keep the mode of the registry ", path);
 }
 
+// The name of a copy: REGISTRY.tmp.PID.N.
+std::string copyPrefix(const std::string& registry) { return registry + ".tmp."; }
+std::string copyName(const std::string& registry, pid_t pid, unsigned n) {
+    return copyPrefix(registry) + std::to_string(pid) + "." + std::to_string(n);
+}
+
+// The process id in the name of a copy of `registry`, if it is one.
+std::optional<pid_t> writerOf(const std::string& name, const std::string& registry) {
+    const std::string prefix = copyPrefix(registry);
+    if (name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const std::string rest = name.substr(prefix.size());
+    const size_t dot = rest.find('.');
+    if (dot == 0 || dot > 9 || dot == std::string::npos || dot + 1 == rest.size()) return std::nullopt;
+    const std::string pid = rest.substr(0, dot);
+    if (!allDigits(pid) || !allDigits(rest.substr(dot + 1))) return std::nullopt;
+    return pid_t(std::stol(pid));
+}
+
 }  // namespace
 
-FileState readFile(const std::string& path, bool attributes) {
+FileState readFile(const Place& place, bool attributes) {
     FileState s;
+    const std::string& path = place.path;
+    if (!place.missing.empty()) return s;
     // Non-blocking, so that a named pipe in its place cannot hold us up.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    FileDescriptor fd(::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!fd) {
         if (errno == ENOENT) return s;
         failErrno("cannot read the registry ", path);
@@ -133,18 +149,30 @@ FileState readFile(const std::string& path, bool attributes) {
     return s;
 }
 
-void checkWritable(const std::string& path, const FileState& file) {
-    const std::string folder = folderOf(path);
-    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        failErrno("cannot write the registry ", path, ": cannot create files in ", folder);
+void checkWritable(const Place& place, const FileState& file) {
+    const std::string& path = place.path;
+    if (::faccessat(place.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+        failErrno("cannot write the registry ", path, ": cannot create files in ", place.folderPath);
     if (!file.exists) return;
     if (file.st.st_nlink > 1)
         throw RegistryError("cannot write the registry " + path + ": it has " + std::to_string(file.st.st_nlink) +
                             " hard links, and replacing it would part them");
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) failErrno("cannot write the registry ", path);
-    if (!mayGiveOwner(file.st))
+    if (::faccessat(place.folder.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0)
+        failErrno("cannot write the registry ", path);
+    if (!mayKeepOwner(file.st))
         throw RegistryError("cannot write the registry " + path + ": it belongs to uid " + std::to_string(file.st.st_uid) +
                             ", and a new copy made by uid " + std::to_string(::geteuid()) + " cannot keep that owner");
+}
+
+FileDescriptor makeCopyFile(const Place& place, mode_t mode, std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0;; ++attempt) {
+        name = copyName(place.name, ::getpid(), counter++);
+        FileDescriptor fd(::openat(place.folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (fd) return fd;
+        if (errno != EEXIST || attempt == 100)
+            failErrno("cannot write the registry ", place.path, ": cannot create ", join(place.folderPath, name));
+    }
 }
 
 // Replaces the file in one step, so that a reader sees the old or the new
@@ -152,66 +180,48 @@ void checkWritable(const std::string& path, const FileState& file) {
 // attributes that we copy carry over. The new content is on disk before the
 // rename; once it is in place nothing reports failure: flushing the folder is
 // best effort (a folder we may write but not read cannot be opened for it).
-void replaceFile(const std::string& path, const FileState& old, const std::string& bytes,
+void replaceFile(const Place& place, const FileState& old, const std::string& bytes,
                  const std::function<void()>& beforeRename) {
-    static std::atomic<unsigned> counter{0};
-    std::string tmp;
-    FileDescriptor fd;
-    for (int attempt = 0; !fd; ++attempt) {
-        tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-        // An existing file starts private and takes the old mode below; a new one
-        // gets the usual mode under the umask.
-        fd.reset(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old.exists ? 0600 : 0666));
-        if (!fd && (errno != EEXIST || attempt == 100)) failErrno("cannot write the registry ", path, ": cannot create ", tmp);
-    }
+    const std::string& path = place.path;
+    const int folder = place.folder.get();
+    std::string name;
+    // An existing file's copy starts private and takes the old mode below; a
+    // new one gets the usual mode under the umask.
+    FileDescriptor fd = makeCopyFile(place, old.exists ? 0600 : 0666, name);
+    const std::string tmp = join(place.folderPath, name);
     try {
         if (old.exists) keepAttributes(fd.get(), tmp, path, old);
-        else if (!takeFolderOwner(fd.get(), folderOf(path)))
+        else if (!takeOwner(fd.get(), folder, nullptr))
             failErrno("cannot create the registry ", path, ": cannot give it the owner and group of its folder");
         writeAll(fd.get(), bytes, tmp);
         if (::fsync(fd.get()) != 0) failErrno("cannot write ", tmp);
         if (fd.close() != 0) failErrno("cannot write ", tmp);
         beforeRename();
-        if (::rename(tmp.c_str(), path.c_str()) != 0) failErrno("cannot replace the registry ", path);
+        if (::renameat(folder, name.c_str(), folder, place.name.c_str()) != 0) failErrno("cannot replace the registry ", path);
     } catch (...) {
         fd.reset();
-        ::unlink(tmp.c_str());
+        static_cast<void>(::unlinkat(folder, name.c_str(), 0));  // what failed is reported; a copy left is swept later
         throw;
     }
-    FileDescriptor dir(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir && ::fsync(dir.get()) != 0) {
-        // Best effort, see above.
-    }
+    FileDescriptor dir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir) static_cast<void>(::fsync(dir.get()));  // best effort, see above
 }
 
-bool takeFolderOwner(int fd, const std::string& folder) {
-    if (::geteuid() != 0) return true;
-    struct stat f {}, st {};
-    if (::stat(folder.c_str(), &f) != 0 || ::fstat(fd, &st) != 0) return false;
-    return (st.st_uid == f.st_uid && st.st_gid == f.st_gid) || ::fchown(fd, f.st_uid, f.st_gid) == 0;
-}
-
-void makeFolder(const Target& t) {
-    std::string folder = folderOf(t.path);
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0) return;
-    if (errno != ENOENT) failErrno("cannot create the registry ", t.path, " in ", folder);
-    if (!t.link.empty())
-        throw RegistryError("cannot create the registry " + t.path + ", to which the link " + t.link + " points: the folder " +
-                            folder + " does not exist");
-    for (size_t at = folder[0] == '/' ? 1 : 0;;) {
-        size_t slash = folder.find('/', at);
-        std::string part = folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0777) == 0) {
-            FileDescriptor made(::open(part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!made || !takeFolderOwner(made.get(), folderOf(part)))
-                failErrno("cannot create the folder ", part, ": cannot give it the owner and group of ", folderOf(part));
-        } else if (errno != EEXIST) {
-            failErrno("cannot create the folder ", part);
-        }
-        if (slash == std::string::npos) return;
-        at = slash + 1;
+// Removes the copies that writers which are gone left beside the registry
+// (killed between creating and renaming theirs). Runs under the lock; best
+// effort: a folder that cannot be listed keeps them.
+void removeStaleCopies(const Place& place) {
+    const int folder = place.folder.get();
+    FileDescriptor listed(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* dir = listed ? ::fdopendir(listed.get()) : nullptr;
+    if (!dir) return;
+    static_cast<void>(listed.release());  // closedir closes it
+    while (const dirent* e = ::readdir(dir)) {
+        const std::optional<pid_t> pid = writerOf(e->d_name, place.name);
+        if (pid && *pid > 0 && *pid != ::getpid() && ::kill(*pid, 0) != 0 && errno == ESRCH)
+            static_cast<void>(::unlinkat(folder, e->d_name, 0));  // best effort, see above
     }
+    ::closedir(dir);
 }
 
 }  // namespace platform::registry_detail

@@ -1,17 +1,21 @@
 #pragma once
-// What the parts of the class registry share: the text format, the file as
-// read and its atomic replacement, and the lock.
+// What the parts of the class registry share: the text format, the registry's
+// place (its folder, open, and its name there), who owns what a writer makes,
+// the file as read and its atomic replacement, and the lock.
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/export.h"
 #include "platform/fd.h"
 #include "platform/registry.h"
 #include "platform/shown.h"
@@ -41,6 +45,12 @@ inline std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A path as the messages show it: b inside the folder a.
+inline std::string join(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    return a.back() == '/' ? a + b : a + "/" + b;
+}
+
 inline std::string lastPartOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // "it holds more than 64 MiB (67108864 bytes), the most a registry may hold".
@@ -65,13 +75,56 @@ auto withMemory(const std::string& file, F f) -> decltype(f()) {
 // Throws std::invalid_argument when a field of the entry cannot be stored.
 void checkEntry(const RegistryEntry& e);
 
-// ---- The file and its atomic replacement (registry_file.cpp) ----
+// ---- The registry's place (registry_place.cpp) ----
 
-// The file a path names after following symbolic links in its last part.
-struct Target {
-    std::string path;
-    std::string link;  // the registry path when it is a link, else empty
+// Where the registry file is: the folder that holds it, open, and its name in
+// that folder, reached from the registry path through every symbolic link on
+// the way. Every later step works relative to the open folder, so a folder
+// renamed or replaced meanwhile cannot send it elsewhere. Parts of the path
+// that do not exist yet are listed in `missing`; `folder` is then the deepest
+// folder that does.
+struct Place {
+    std::string path;  // the registry file as reached, for the messages
+    std::string link;  // the registry path when a link led elsewhere, else empty
+    FileDescriptor folder;    // opened with O_PATH
+    std::string folderPath;   // its path, for the messages
+    std::string name;
+    std::vector<std::string> missing;  // folders to create, outermost first
+    bool missingBehindLink = false;     // a link led to where they are missing
 };
+
+// Finds the registry file's place. As root a link is followed only when root
+// owns it or the owner of the link owns what it leads to (for a target not
+// there yet, its folder): another user's link cannot have root read or write
+// a file of someone else. Throws RegistryError when the path names a folder
+// or cannot be followed.
+Place locate(const std::string& registryPath);
+// Creates the missing folders of a registry that is to be created (refused
+// when a link points there), each as root with its parent's owner and group.
+void makeFolders(Place& place);
+
+// ---- Who owns what a writer makes (registry_owner.cpp) ----
+
+struct Owner {
+    uid_t uid;
+    gid_t gid;
+};
+// The owner a file or folder that we make takes. Root, writing for a user
+// (sudo keeping HOME), leaves the user's files theirs: a file that stands for
+// the registry (its lock file) takes the registry's owner and group when it
+// exists, anything else (a folder, a new registry and its lock file) those of
+// the folder it is made in. Other users give nothing: what they make is theirs.
+// The copy that replaces a registry keeps the registry's owner whoever writes.
+// Gives fd, what we just made in `folder`, that owner; true when it has it
+// or there is none to give, false with errno set when that fails.
+bool takeOwner(int fd, int folder, const struct stat* registry);
+// Gives the open file or folder the owner; false with errno set when that fails.
+bool giveOwner(int fd, const Owner& owner);
+// Whether a new copy of the registry made by us can keep its owner: only root
+// and the owner can give a file that owner (the group is left to fchown).
+bool mayKeepOwner(const struct stat& registry);
+
+// ---- The file and its atomic replacement (registry_file.cpp) ----
 
 // The extended attributes of a file that its copy takes over (its ACL among
 // them): names and values.
@@ -85,24 +138,21 @@ struct FileState {
 };
 
 // The registry as it is; no file is an empty one (exists false).
-FileState readFile(const std::string& path, bool attributes = false);
+FileState readFile(const Place& place, bool attributes = false);
 // Refuses a registry that we could not replace, before anything is created.
-void checkWritable(const std::string& path, const FileState& file);
-// As root (euid 0), gives what we just made, open as fd, the owner and group
-// of the folder it was made in: root registering for a user leaves the user's
-// registry theirs. False with errno set when that fails; true for other users,
-// whose files are theirs anyway.
-bool takeFolderOwner(int fd, const std::string& folder);
-// Creates the folders of a registry file that is to be created; as root, each
-// with the owner and group of the folder it is made in.
-void makeFolder(const Target& t);
+void checkWritable(const Place& place, const FileState& file);
+// A new file beside the registry under a name of its own
+// (REGISTRY.tmp.PID.N), opened for writing with `mode`; its name in `name`.
+FileDescriptor makeCopyFile(const Place& place, mode_t mode, std::string& name);
 // Replaces the file in one step with `bytes`, keeping what `old` had (a new
-// file made by root takes its folder's owner and group);
-// `beforeRename` may still refuse, the registry then left as it was.
-void replaceFile(const std::string& path, const FileState& old, const std::string& bytes,
+// file made by root takes its folder's owner and group); `beforeRename` may
+// still refuse, the registry then left as it was.
+void replaceFile(const Place& place, const FileState& old, const std::string& bytes,
                  const std::function<void()>& beforeRename);
+// Removes the copies that writers which are gone left beside the registry.
+void removeStaleCopies(const Place& place);
 
-// ---- The lock and the sweep of stale copies (registry_lock.cpp) ----
+// ---- The lock (registry_lock.cpp) ----
 
 // DD_PLATFORM_REGISTRY_LOCK_TIMEOUT: seconds in decimal digits with an
 // optional fraction (no sign, exponent or blank), from 0 to a day.
@@ -116,20 +166,24 @@ LockTimeout lockTimeout();
 // the registry file (REGISTRY.lock), never followed through a link.
 class WriteLock {
 public:
-    // Gives up with RegistryError when the lock cannot be taken in time.
-    WriteLock(const std::string& file, const FileState& registry, const LockTimeout& timeout);
-    // Throws RegistryError when the lock file's name no longer names the file
-    // locked: another process may have locked the new one meanwhile.
-    void check(const std::string& file) const;
+    // Gives up with RegistryError when the lock cannot be taken in time, or at
+    // once when the registry's folder is removed.
+    WriteLock(const Place& place, const FileState& registry, const LockTimeout& timeout);
+    // Throws RegistryError unless the lock file's name still names the file
+    // locked: another process may have locked a new one meanwhile.
+    void ensureLockFileUnchanged() const;
 
 private:
     bool held() const;
 
-    std::string lockFile_;
+    const Place& place_;
+    std::string lockName_;
+    std::string lockFile_;  // for the messages
     FileDescriptor fd_;  // closing it releases the lock
 };
 
-// Removes the copies that writers which are gone left beside the registry.
-void removeStaleCopies(const std::string& path);
+// Called by every update with the lock held, before the registry is read
+// again: the tests act there as another process might. Empty otherwise.
+PLATFORM_API extern std::function<void()> whileLockedForTests;
 
 }  // namespace platform::registry_detail

@@ -1,7 +1,5 @@
-// The registry's lock, and the sweep of the copies that writers which are gone
-// left behind.
+// The registry's lock: a lock file beside the registry, and its timeout.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,71 +7,119 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <thread>
 
 #include "registry_internal.h"
 
 namespace platform::registry_detail {
 
+std::function<void()> whileLockedForTests;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a writer waits before it tries the lock again.
+constexpr auto kPause = std::chrono::milliseconds(20);
+
+// Fails at once when the registry's folder was removed: no lock file can be
+// made there any more, and waiting would only spin.
+void ensureFolderThere(const Place& place) {
+    struct stat st {};
+    if (::fstat(place.folder.get(), &st) == 0 && st.st_nlink == 0)
+        throw RegistryError("cannot lock the registry " + place.path + ": its folder " + place.folderPath +
+                            " was removed");
+}
+
+// Links the file open as fd, made without a name in the registry's folder,
+// to `name`; false with errno set when that fails (EEXIST: there is one).
+bool linkUnnamed(int fd, int folder, const std::string& name) {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, path, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Makes the lock file, already open to every user who may write the registry
+// when it gets its name: mode 0644 whatever the umask and, made by root, the
+// owner and group of the registry (or with none yet of its folder), so that a
+// writer killed at any point never leaves one that locks the registry's owner
+// out. It is made without a name (or, where the file system cannot, under a
+// copy's name, which the sweep of stale copies removes) and then linked.
+// None, errno EEXIST, when another process made one first.
+FileDescriptor makeLockFile(const Place& place, const std::string& lockName, const std::string& lockFile,
+                            const FileState& registry) {
+    const int folder = place.folder.get();
+    std::string named;
+    FileDescriptor fd(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644));
+    if (!fd && errno != EOPNOTSUPP && errno != EISDIR) failErrno("cannot lock the registry ", place.path, ": cannot create ", lockFile);
+    if (!fd) fd = makeCopyFile(place, 0644, named);
+    auto failure = [&](const char* what) {
+        const int err = errno;
+        if (!named.empty()) static_cast<void>(::unlinkat(folder, named.c_str(), 0));  // nothing to keep
+        return RegistryError("cannot lock the registry " + place.path + ": cannot " + what + " " + lockFile + ": " +
+                             reason(err));
+    };
+    if (::fchmod(fd.get(), 0644) != 0) throw failure("share");
+    // Best effort: mode 0644 alone lets the owner open it.
+    static_cast<void>(takeOwner(fd.get(), folder, registry.exists ? &registry.st : nullptr));
+    bool linked = named.empty() ? linkUnnamed(fd.get(), folder, lockName)
+                                : ::linkat(folder, named.c_str(), folder, lockName.c_str(), 0) == 0;
+    if (!linked && named.empty() && errno == ENOENT) {
+        // No /proc to link through, or the folder is gone.
+        ensureFolderThere(place);
+        fd = makeCopyFile(place, 0644, named);
+        if (::fchmod(fd.get(), 0644) != 0) throw failure("share");
+        static_cast<void>(takeOwner(fd.get(), folder, registry.exists ? &registry.st : nullptr));  // as above
+        linked = ::linkat(folder, named.c_str(), folder, lockName.c_str(), 0) == 0;
+    }
+    if (!linked && errno != EEXIST) throw failure("create");
+    const int err = errno;
+    if (!named.empty()) static_cast<void>(::unlinkat(folder, named.c_str(), 0));  // the lock file keeps its own name
+    if (linked) return fd;
+    errno = err;
+    return {};
+}
+
 // The lock file beside the registry, opened without blocking and without
-// following a link: anything but a regular file is refused. One that we make
-// can be opened by every user who may write the registry: mode 0644 whatever
-// the umask, and the registry's owner and group where we may give them (as
-// root; only root and the owner get this far, see checkWritable), or with no
-// registry yet its folder's. A lock file
-// removed between our two tries to open it is tried again until the deadline.
-FileDescriptor openLockFile(const std::string& file, const std::string& lockFile, const FileState& registry,
-                            Clock::time_point deadline) {
+// following a link: anything but a regular file is refused. With none there,
+// one is made.
+FileDescriptor openLockFile(const Place& place, const std::string& lockName, const std::string& lockFile,
+                            const FileState& registry, Clock::time_point deadline) {
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
     for (int attempt = 0;; ++attempt) {
-        FileDescriptor fd(::open(lockFile.c_str(), flags | O_CREAT | O_EXCL, 0644));
-        const bool made = bool(fd);
-        if (!fd && errno == EEXIST) fd.reset(::open(lockFile.c_str(), flags));
+        FileDescriptor fd(::openat(place.folder.get(), lockName.c_str(), flags));
+        if (!fd && errno == ENOENT) {
+            ensureFolderThere(place);
+            fd = makeLockFile(place, lockName, lockFile, registry);
+            if (!fd) {
+                // Another process made one between our two tries: open it after a pause.
+                if (attempt >= 10 && Clock::now() >= deadline)
+                    throw RegistryError("cannot lock the registry " + place.path + ": " + lockFile +
+                                        " kept appearing and vanishing; gave up after " + std::to_string(attempt) + " tries");
+                std::this_thread::sleep_for(kPause);
+                continue;
+            }
+        }
         if (!fd) {
-            if (errno == ENOENT && (attempt < 10 || Clock::now() < deadline)) continue;
             if (errno == ELOOP)
-                throw RegistryError("cannot lock the registry " + file + ": " + lockFile +
+                throw RegistryError("cannot lock the registry " + place.path + ": " + lockFile +
                                     " is not a regular file (a symbolic link, which the lock does not follow)");
             const int err = errno;
             std::string whose;
             struct stat st {};
-            if (err == EACCES && ::stat(lockFile.c_str(), &st) == 0) {
+            if (err == EACCES && ::fstatat(place.folder.get(), lockName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
                 char mode[8];
                 std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
                 whose = " (it belongs to uid " + std::to_string(st.st_uid) + " and has mode " + mode + ")";
             }
-            fail("cannot lock the registry " + file + ": cannot open " + lockFile + whose, err);
+            fail("cannot lock the registry " + place.path + ": cannot open " + lockFile + whose, err);
         }
         struct stat st {};
-        if (::fstat(fd.get(), &st) != 0) failErrno("cannot lock the registry ", file, ": ", lockFile);
+        if (::fstat(fd.get(), &st) != 0) failErrno("cannot lock the registry ", place.path, ": ", lockFile);
         if (!S_ISREG(st.st_mode))
-            throw RegistryError("cannot lock the registry " + file + ": " + lockFile + " is not a regular file");
-        if (made) {
-            if (::fchmod(fd.get(), 0644) != 0) failErrno("cannot lock the registry ", file, ": cannot share ", lockFile);
-            if (!registry.exists) {
-                static_cast<void>(takeFolderOwner(fd.get(), folderOf(file)));  // best effort, as below
-            } else if ((st.st_uid != registry.st.st_uid || st.st_gid != registry.st.st_gid) &&
-                       ::fchown(fd.get(), registry.st.st_uid, registry.st.st_gid) != 0) {
-                // The mode alone lets the owner open it.
-            }
-        }
+            throw RegistryError("cannot lock the registry " + place.path + ": " + lockFile + " is not a regular file");
         return fd;
     }
-}
-
-// The process id in the name of a copy, "PID.N" after "REGISTRY.tmp.".
-std::optional<pid_t> writerOf(const std::string& rest) {
-    const size_t dot = rest.find('.');
-    if (dot == 0 || dot > 9 || dot == std::string::npos || dot + 1 == rest.size()) return std::nullopt;
-    const std::string pid = rest.substr(0, dot);
-    if (!allDigits(pid) || !allDigits(rest.substr(dot + 1))) return std::nullopt;
-    return pid_t(std::stol(pid));
 }
 
 }  // namespace
@@ -100,59 +146,54 @@ LockTimeout lockTimeout() {
     if (!ok || seconds > kDay)
         throw RegistryError(std::string("the registry's lock timeout ") + kName + "=" + quotedInput(text) +
                             " is no number of seconds from 0 to 86400 in decimal digits (such as 5 or 0.5)");
+    // A message says a long way of writing it as the number it is.
+    if (text.size() > 32) {
+        char shortest[32];
+        std::snprintf(shortest, sizeof shortest, "%g", seconds);
+        return {seconds, shortest};
+    }
     return {seconds, text};
 }
 
 // The lock file's name may be removed or replaced while a process waits for
 // the lock or holds it, and whoever opens it next locks another file: after
 // locking, the name must still be the file locked (else we lock the new one),
-// and right before the registry is replaced, still is (check).
-WriteLock::WriteLock(const std::string& file, const FileState& registry, const LockTimeout& timeout)
-    : lockFile_(file + ".lock") {
+// and right before the registry is replaced, still is
+// (ensureLockFileUnchanged). Every retry pauses first.
+WriteLock::WriteLock(const Place& place, const FileState& registry, const LockTimeout& timeout)
+    : place_(place), lockName_(place.name + ".lock"), lockFile_(join(place.folderPath, lockName_)) {
     const Clock::time_point deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout.seconds));
     for (int attempt = 0;; ++attempt) {
-        fd_ = openLockFile(file, lockFile_, registry, deadline);
+        fd_ = openLockFile(place, lockName_, lockFile_, registry, deadline);
         while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
             int err = errno;
             if (err == EINTR) continue;
-            if (err != EWOULDBLOCK) fail("cannot lock the registry " + file + " through " + lockFile_, err);
+            if (err != EWOULDBLOCK) fail("cannot lock the registry " + place.path + " through " + lockFile_, err);
             if (Clock::now() >= deadline)
-                throw RegistryError("cannot lock the registry " + file + ": another process holds " + lockFile_ +
+                throw RegistryError("cannot lock the registry " + place.path + ": another process holds " + lockFile_ +
                                     "; gave up after " + timeout.text + " s");
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(kPause);
         }
         if (held()) return;
         if (attempt >= 10 && Clock::now() >= deadline)
-            throw RegistryError("cannot lock the registry " + file + ": " + lockFile_ +
+            throw RegistryError("cannot lock the registry " + place.path + ": " + lockFile_ +
                                 " was removed or replaced each time it was locked; gave up after " + timeout.text + " s");
+        std::this_thread::sleep_for(kPause);
     }
 }
 
 bool WriteLock::held() const {
     struct stat locked {}, named {};
-    return ::fstat(fd_.get(), &locked) == 0 && ::lstat(lockFile_.c_str(), &named) == 0 &&
+    return ::fstat(fd_.get(), &locked) == 0 &&
+           ::fstatat(place_.folder.get(), lockName_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
 }
 
-void WriteLock::check(const std::string& file) const {
+void WriteLock::ensureLockFileUnchanged() const {
     if (!held())
-        throw RegistryError("cannot write the registry " + file + ": the lock file " + lockFile_ +
+        throw RegistryError("cannot write the registry " + place_.path + ": the lock file " + lockFile_ +
                             " was removed or replaced while this process held it; the registry was left as it was");
-}
-
-// Removes the copies that writers which are gone left beside the registry
-// (killed between creating and renaming theirs). Runs under the lock; best
-// effort: a folder that cannot be listed keeps them.
-void removeStaleCopies(const std::string& path) {
-    const std::string prefix = lastPartOf(path) + ".tmp.";
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folderOf(path), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::optional<pid_t> pid = writerOf(name.substr(prefix.size()));
-        if (pid && *pid > 0 && *pid != ::getpid() && ::kill(*pid, 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
-    }
 }
 
 }  // namespace platform::registry_detail

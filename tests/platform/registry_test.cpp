@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +33,7 @@
 #include "platform/registry.h"
 #include "platform/server.h"
 
+#include "../../platform/src/registry_internal.h"
 #include "../support/scoped.h"
 
 using namespace platform;
@@ -445,7 +451,7 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
         }
     };
     auto asRoot = [](std::vector<std::string> names) { return ::geteuid() == 0 ? names : std::vector<std::string>{}; };
-    const std::vector<Row> rows = {
+    std::vector<Row> rows = {
         {"no file, no folder", [](const fs::path& dir) { ::setenv("DD_PLATFORM_REGISTRY", (dir / "sub/registry").c_str(), 1); },
          "sub/registry", yields(A + "\n" + B + "\n"), noFile()},
         {"empty file", file(""), "registry", yields(A + "\n" + B + "\n"), yields("")},
@@ -654,6 +660,51 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), false, false, nullptr, true},
     };
+    // As root, a link on the way is followed only when root owns it or its
+    // owner owns what it leads to (for a target not there yet, its folder).
+    auto plantedBy = [](uid_t uid, const fs::path& link) { EXPECT_EQ(::lchown(link.c_str(), uid, uid), 0) << link; };
+    auto rootsFile = [&](const fs::path& dir) {
+        put(dir / "etc-file", "root ALL=(ALL) ALL\n");
+        ::chmod((dir / "etc-file").c_str(), 0440);
+    };
+    const std::string refused = "it belongs to uid 65534";
+    const std::vector<Row> asRootOnly = {
+        {"as root, another user's link to root's file",
+         [&](const fs::path& dir) {
+             rootsFile(dir);
+             fs::create_symlink("etc-file", dir / "registry");
+             plantedBy(kNobody, dir / "registry");
+         },
+         "etc-file", fails(refused), fails(refused)},
+        {"as root, another user's link to root's folder on the way",
+         [&](const fs::path& dir) {
+             fs::create_directories(dir / "home");
+             fs::create_directories(dir / "roots");
+             EXPECT_EQ(::chown((dir / "home").c_str(), kNobody, kNobody), 0);
+             fs::create_symlink(dir / "roots", dir / "home/.ddplatform");
+             plantedBy(kNobody, dir / "home/.ddplatform");
+             ::setenv("DD_PLATFORM_REGISTRY", (dir / "home/.ddplatform/registry").c_str(), 1);
+         },
+         "roots/registry", fails(refused), fails(refused)},
+        {"as root, another user's link to a file not there yet in root's folder",
+         [&](const fs::path& dir) {
+             fs::create_directories(dir / "roots");
+             fs::create_symlink(dir / "roots/registry", dir / "registry");
+             plantedBy(kNobody, dir / "registry");
+         },
+         "roots/registry", fails(refused), fails(refused)},
+        {"as root, a user's link to the user's own file",
+         [&](const fs::path& dir) {
+             put(dir / "users", F + "\n" + A + "\n");
+             ownedByNobody(dir / "users");
+             fs::create_symlink("users", dir / "registry");
+             plantedBy(kNobody, dir / "registry");
+         },
+         "users", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n")},
+    };
+    if (::geteuid() == 0)
+        rows.insert(std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.xattrs; }), asRootOnly.begin(),
+                    asRootOnly.end());
     fs::create_directories(dir_);
     const bool xattrs = xattrsSupported(dir_);
     for (const Row& row : rows) {
@@ -799,6 +850,246 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
         if (k.attack == Attack::lockLinkToRegistry) {
             EXPECT_EQ(failures, size_t(kWriters * kCycles));  // every add; removes of nothing succeed
         }
+    }
+}
+
+// A writer in a child process, adding one entry; it reports "ok" or why not.
+struct Writer {
+    pid_t pid = -1;
+    int report = -1;
+};
+
+// A writer that does not share the lock that we hold through `ours`.
+Writer startWriter(const RegistryEntry& entry, FileDescriptor& ours) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        ours.reset();
+        // Ready: from now on a descriptor of the lock file is the writer's own.
+        if (::write(fds[1], "R", 1) != 1) ::_exit(1);
+        std::string out = "ok";
+        try {
+            registryAdd(entry);
+        } catch (const std::exception& e) {
+            out = e.what();
+        }
+        ::_exit(::write(fds[1], out.data(), out.size()) == ssize_t(out.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    char ready = 0;
+    if (::read(fds[0], &ready, 1) != 1 || ready != 'R') ADD_FAILURE() << "the writer did not start";
+    return {pid, fds[0]};
+}
+
+// What the writer reported once it ended, and the processor time it used.
+std::string finish(const Writer& w, std::chrono::microseconds& cpu) {
+    const std::string said = drain(w.report);
+    rusage usage{};
+    int status = 0;
+    ::wait4(w.pid, &status, 0, &usage);
+    cpu = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+          std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    return said;
+}
+
+// Whether the process has the file at path open.
+bool holdsOpen(pid_t pid, const std::string& path) {
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code readError;
+        if (fs::read_symlink(it->path(), readError).string() == path) return true;
+    }
+    return false;
+}
+
+// A writer waits for the lock that we hold, having opened the lock file, when
+// the lock file is removed or replaced, or the registry's folder removed; then
+// we release it. The writer locks the lock file that has the name now (it
+// checks the name once it got the lock), and a folder that is gone fails at
+// once rather than being waited for.
+TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) {
+    const std::string folder = fs::path(path_).parent_path().string(), lockFile = path_ + ".lock";
+    const RegistryEntry entry{kA, "Lib.A", "/srv/a.so", "Both"};
+    const std::string line = kA.str() + "\tLib.A\t/srv/a.so\tBoth\n";
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        const char* says;       // "ok", or a part of the reason
+        const char* registry;  // what the registry holds after; null: no registry
+    };
+    const Case cases[] = {
+        {"lock file left alone", [] {}, "ok", "both"},
+        {"lock file removed", [&] { ASSERT_EQ(::unlink(lockFile.c_str()), 0); }, "ok", "both"},
+        {"lock file replaced",
+         [&] {
+             ASSERT_EQ(::unlink(lockFile.c_str()), 0);
+             put(lockFile, "");
+         },
+         "ok", "both"},
+        {"folder removed",
+         [&] {
+             ASSERT_TRUE(fs::remove(lockFile));
+             ASSERT_TRUE(fs::remove(path_));
+             ASSERT_TRUE(fs::remove(folder));
+         },
+         "cannot lock the registry", nullptr},
+    };
+    lockTimeout_.set("3");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(folder);
+        put(path_, kForeign + "\n");
+        FileDescriptor held(::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644));
+        ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
+        const Writer w = startWriter(entry, held);
+        ASSERT_GT(w.pid, 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!holdsOpen(w.pid, lockFile) && std::chrono::steady_clock::now() < until) ::usleep(1000);
+        EXPECT_TRUE(holdsOpen(w.pid, lockFile)) << "the writer never opened the lock file";
+        c.meanwhile();
+        held.reset();
+        std::chrono::microseconds cpu{};
+        const std::string said = finish(w, cpu);
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        // Waiting is sleeping: far less than the 3 s the lock could be waited for.
+        EXPECT_LT(cpu, std::chrono::milliseconds(1000));
+        if (c.registry) {
+            EXPECT_EQ(slurp(path_), kForeign + "\n" + line);
+        } else {
+            EXPECT_NE(said.find("its folder " + folder + " was removed"), std::string::npos) << said;
+            EXPECT_FALSE(fs::exists(folder));
+        }
+    }
+}
+
+// Resets the hook of the tests whatever the assertions.
+struct LockedHook {
+    explicit LockedHook(std::function<void()> f) { registry_detail::whileLockedForTests = std::move(f); }
+    ~LockedHook() { registry_detail::whileLockedForTests = nullptr; }
+};
+
+// A writer whose lock file is removed or replaced while it holds the lock
+// (another writer may lock the new one and write meanwhile) checks right
+// before it replaces the registry, replaces nothing and fails.
+TEST_F(RegistryTest, AWriterWhoseLockFileGoesWhileHeldReplacesNothing) {
+    const std::string lockFile = path_ + ".lock";
+    struct Case {
+        const char* name;
+        std::function<void()> whileLocked;
+        bool replaces;
+    };
+    const Case cases[] = {
+        {"left alone", [] {}, true},
+        {"removed", [&] { ASSERT_EQ(::unlink(lockFile.c_str()), 0); }, false},
+        {"replaced",
+         [&] {
+             ASSERT_EQ(::unlink(lockFile.c_str()), 0);
+             put(lockFile, "");
+         },
+         false},
+        {"renamed over by another file",
+         [&] {
+             put(lockFile + ".new", "");
+             ASSERT_EQ(::rename((lockFile + ".new").c_str(), lockFile.c_str()), 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(fs::path(path_).parent_path());
+        put(path_, kForeign + "\n");
+        const Snapshot before = snapshot(path_);
+        LockedHook hook(c.whileLocked);
+        try {
+            registryAdd({kA, "Lib.A", "/srv/a.so", "Both"});
+            EXPECT_TRUE(c.replaces) << "the registry was replaced";
+        } catch (const RegistryError& e) {
+            EXPECT_FALSE(c.replaces) << e.what();
+            EXPECT_NE(std::string(e.what()).find("was removed or replaced while this process held it"), std::string::npos)
+                << e.what();
+            EXPECT_TRUE(snapshot(path_) == before);
+        }
+        EXPECT_EQ(registryFind(kA).has_value(), c.replaces);
+    }
+}
+
+// Kills the process at the first of the system calls, with a seccomp filter;
+// false when the filter cannot be set.
+bool killAtFirst(const std::vector<long>& calls) {
+    std::vector<sock_filter> code = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (long nr : calls) {
+        code.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(nr), 0, 1));
+        code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    }
+    code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program{static_cast<unsigned short>(code.size()), code.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Root, writing a user's registry under umask 077, is killed at each step of
+// making the lock file: any lock file it leaves has mode 0644 and the user's
+// ids from the moment it has its name, and the user's own register works.
+TEST_F(RegistryTest, ARootWriterKilledWhileMakingTheLockFileLocksNoOneOut) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    struct Moment {
+        const char* name;
+        std::vector<long> calls;
+    };
+    const Moment moments[] = {
+        {"giving it its mode", {
+#ifdef __NR_fchmod
+                                   __NR_fchmod,
+#endif
+                                   __NR_fchmodat}},
+        {"giving it its owner", {
+#ifdef __NR_fchown
+                                    __NR_fchown,
+#endif
+                                    __NR_fchownat}},
+        {"giving it its name", {
+#ifdef __NR_link
+                                   __NR_link,
+#endif
+                                   __NR_linkat}},
+    };
+    const std::string lockFile = path_ + ".lock";
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        fs::remove_all(dir_);
+        fs::create_directories(fs::path(path_).parent_path());
+        put(path_, kForeign + "\n");
+        ASSERT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(fs::path(path_).parent_path().c_str(), kNobody, kNobody), 0);
+        const Snapshot before = snapshot(path_);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::umask(077);
+            if (!killAtFirst(m.calls)) ::_exit(3);
+            try {
+                registryAdd({kA, "Lib.A", "/srv/a.so", "Both"});
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "no seccomp filter can be set here";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << "not killed at that step: " << status;
+        EXPECT_TRUE(snapshot(path_) == before);
+        struct stat st {};
+        if (::lstat(lockFile.c_str(), &st) == 0) {
+            EXPECT_EQ(st.st_mode & 07777, 0644u);
+            EXPECT_EQ(st.st_uid, kNobody);
+            EXPECT_EQ(st.st_gid, kNobody);
+        }
+        ServerModule module(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
+        const Result r = attempt([&] { return module.registerServer(); }, true);
+        EXPECT_EQ(r.hr, S_OK) << r.error;
     }
 }
 

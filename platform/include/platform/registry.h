@@ -76,30 +76,36 @@ PLATFORM_API std::string registryPath();
 
 // Adds or replaces the entries of `add` and removes the entries of the class
 // ids in `remove`; returns the number of entries removed. A request that
-// changes nothing reads the file and is done; any other takes the registry's
-// lock, reads the file again and changes it in one read-modify-write. A
-// symbolic link is followed and its target updated (a dangling link's target
-// is created when its folder exists); the file keeps its mode, owner, group,
-// user.* extended attributes and ACL, and as root its trusted.* ones (security
-// labels and other namespaces are left to the system); a registry, folder or
-// lock file that root makes takes the owner and group of the folder it is made
-// in; the new content is flushed to disk
-// before it replaces the old in one step (rename), and the folder after, as far
-// as it can be. Throws std::invalid_argument when a field holds a tab, a line
-// break or a NUL byte, and RegistryError, leaving the file as it was, when the
-// registry path names a folder, the registry cannot be read, parsed or written
-// (it or its new content holds more than kRegistryMaxBytes, the memory runs
-// out), the lock file is no regular file or is removed or replaced while held,
-// DD_PLATFORM_REGISTRY_LOCK_TIMEOUT is no number of seconds from 0 to 86400, or
-// the lock is held longer than that (default 5).
+// changes nothing reads the file and is done (it creates nothing); any other
+// takes the registry's lock, reads the file again and changes it in one
+// read-modify-write. Symbolic links on the way are followed (a dangling link's
+// target is created when its folder exists); as root only a link that root
+// owns, or whose owner owns what it leads to. The registry's folder is opened
+// once and every later step works in it. The file keeps its mode, owner,
+// group, user.* extended attributes and ACL, and as root its trusted.* ones
+// (security labels and other namespaces are left to the system); a registry,
+// folder or lock file that root makes takes the owner and group of the
+// registry, or with none of the folder it is made in; a lock file appears
+// with mode 0644 and that owner already; the new content is flushed to disk
+// before it replaces the old in one step (rename), and the folder after, as
+// far as it can be. Throws std::invalid_argument when a field holds a tab, a
+// line break or a NUL byte, and RegistryError, leaving the file as it was,
+// when the registry path names a folder or leads through a link that root may
+// not follow, the registry cannot be read, parsed or written (it or its new
+// content holds more than kRegistryMaxBytes, the memory runs out), the lock
+// file is no regular file or is removed or replaced while held, the folder is
+// removed while the lock is waited for, DD_PLATFORM_REGISTRY_LOCK_TIMEOUT is
+// no number of seconds from 0 to 86400, or the lock is held longer than that
+// (default 5).
 PLATFORM_API size_t registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<Guid>& remove);
 PLATFORM_API void registryAdd(const RegistryEntry& entry);
 // Removes the entry of clsid; false when there was none.
 PLATFORM_API bool registryRemove(const Guid& clsid);
 
 // Lookups; an absent file is an empty registry. Throw RegistryError when the
-// registry path names a folder or the registry cannot be read or parsed (more
-// than kRegistryMaxBytes, or the memory runs out, among the reasons).
+// registry path names a folder or leads through a link that root may not
+// follow, or the registry cannot be read or parsed (more than
+// kRegistryMaxBytes, or the memory runs out, among the reasons).
 PLATFORM_API std::vector<RegistryEntry> registryEntries();
 PLATFORM_API std::optional<RegistryEntry> registryFind(const Guid& clsid);
 // Class names compare without regard to ASCII letter case. A name on more
