@@ -55,7 +55,7 @@ LoadedServer::LoadedServer(const std::string& path) : path_(absolute(path)) {
     // The file checked is the file mapped: loaded through its descriptor.
     name_ = detail::holdForLoading(std::move(fd), st, path_);
     auto fail = [&](const std::string& why) {
-        if (handle_) dlclose(handle_);
+        if (handle_) static_cast<void>(dlclose(handle_));  // the failure that brought us here is what is reported
         handle_ = nullptr;
         detail::releaseHold(name_);
         throw std::runtime_error("cannot load " + path_ + ": " + why);
@@ -66,7 +66,7 @@ LoadedServer::LoadedServer(const std::string& path) : path_(absolute(path)) {
     handle_ = dlopen(name_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) fail(loaderError(name_));
     auto bind = [&](auto& fn, const char* symbol, bool required) {
-        dlerror();
+        static_cast<void>(dlerror());  // clears an older error, so that a null symbol's is its own
         void* sym = dlsym(handle_, symbol);
         if (!sym && required) fail("it lacks the export " + std::string(symbol) + " (" + loaderError(name_) + ")");
         fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(sym);
@@ -80,7 +80,7 @@ LoadedServer::LoadedServer(const std::string& path) : path_(absolute(path)) {
 
 LoadedServer::~LoadedServer() {
     if (!handle_) return;
-    dlclose(handle_);
+    static_cast<void>(dlclose(handle_));  // a destructor has no one to tell; the module stays mapped then
     detail::releaseHold(name_);
 }
 

@@ -77,10 +77,10 @@ void releaseHold(const std::string& name) {
     // elsewhere as well) keeps the name. Asked without the lock, which a
     // module's constructor, run under the system loader's lock, may take.
     if (void* still = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
-        dlclose(still);
+        static_cast<void>(dlclose(still));  // drops only the reference this look took
         return;
     }
-    dlerror();
+    static_cast<void>(dlerror());  // clears the error the look left
     std::lock_guard lock(heldMutex);
     // Unless it was held again meanwhile.
     if (auto h = find(); h != held().end() && h->holds == 0 && h->generation == generation) held().erase(h);

@@ -221,7 +221,7 @@ void removeStaleCopies(const Place& place) {
         if (pid && *pid > 0 && *pid != ::getpid() && ::kill(*pid, 0) != 0 && errno == ESRCH)
             static_cast<void>(::unlinkat(folder, e->d_name, 0));  // best effort, see above
     }
-    ::closedir(dir);
+    static_cast<void>(::closedir(dir));  // nothing was written through it
 }
 
 }  // namespace platform::registry_detail

@@ -38,7 +38,9 @@ public:
     }
     // Closes any descriptor held, ignoring the result, and holds fd.
     void reset(int fd = -1) {
-        if (fd_ >= 0) ::close(fd_);
+        // Only a descriptor whose writes were checked by close() matters, and
+        // its holder calls close(); here nothing is left to report.
+        if (fd_ >= 0) static_cast<void>(::close(fd_));
         fd_ = fd;
     }
     // Hands the descriptor over without closing it.
