@@ -15,50 +15,117 @@ namespace platform::detail {
 
 namespace {
 
-// What a server file must be for this process to load it.
+// What a server file must be for this process to load it, and whether this
+// machine's system loader takes the procedure linkage relocations only with
+// addends (DT_RELA), or also without them (DT_REL).
 constexpr unsigned char kElfClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
 constexpr unsigned char kElfData = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
 #if defined(__x86_64__)
 constexpr uint16_t kElfMachine = EM_X86_64;
+constexpr bool kRelaOnly = true;
 #elif defined(__aarch64__)
 constexpr uint16_t kElfMachine = EM_AARCH64;
+constexpr bool kRelaOnly = true;
 #elif defined(__i386__)
 constexpr uint16_t kElfMachine = EM_386;
+constexpr bool kRelaOnly = false;
 #elif defined(__arm__)
 constexpr uint16_t kElfMachine = EM_ARM;
+constexpr bool kRelaOnly = false;
 #elif defined(__riscv)
 constexpr uint16_t kElfMachine = EM_RISCV;
+constexpr bool kRelaOnly = true;
 #elif defined(__powerpc64__)
 constexpr uint16_t kElfMachine = EM_PPC64;
+constexpr bool kRelaOnly = true;
 #elif defined(__s390x__)
 constexpr uint16_t kElfMachine = EM_S390;
+constexpr bool kRelaOnly = true;
 #elif defined(__loongarch__)
 constexpr uint16_t kElfMachine = EM_LOONGARCH;
+constexpr bool kRelaOnly = true;
 #else
 #error "the ELF machine number of this architecture is missing"
 #endif
 
 // The tables the dynamic segment names that the system loader reads before
-// anything of the module runs, and the entries giving their sizes.
+// anything of the module runs, and the entries giving their sizes: in bytes
+// (unit 1) or in entries of `unit` bytes. Each holds at least `least` bytes,
+// whatever its size says: the part the loader reads first.
 struct DynamicTable {
     int64_t tag;
     int64_t sizeTag;  // DT_NULL: size unknown
-    const char* what;
-    const char* sizeWhat;
+    uint64_t unit;
+    uint64_t least;
     bool required;
 };
 constexpr DynamicTable kDynamicTables[] = {
-    {DT_STRTAB, DT_STRSZ, "string table (DT_STRTAB)", "size of the string table (DT_STRSZ)", true},
-    {DT_SYMTAB, DT_NULL, "symbol table (DT_SYMTAB)", nullptr, true},
-    {DT_HASH, DT_NULL, "hash table (DT_HASH)", nullptr, false},
-    {DT_GNU_HASH, DT_NULL, "hash table (DT_GNU_HASH)", nullptr, false},
-    {DT_RELA, DT_RELASZ, "relocations (DT_RELA)", "size of the relocations (DT_RELASZ)", false},
-    {DT_REL, DT_RELSZ, "relocations (DT_REL)", "size of the relocations (DT_RELSZ)", false},
-    {DT_JMPREL, DT_PLTRELSZ, "procedure linkage relocations (DT_JMPREL)",
-     "size of the procedure linkage relocations (DT_PLTRELSZ)", false},
-    {DT_INIT_ARRAY, DT_INIT_ARRAYSZ, "initialisers (DT_INIT_ARRAY)", "size of the initialisers (DT_INIT_ARRAYSZ)", false},
-    {DT_FINI_ARRAY, DT_FINI_ARRAYSZ, "finalisers (DT_FINI_ARRAY)", "size of the finalisers (DT_FINI_ARRAYSZ)", false},
+    {DT_STRTAB, DT_STRSZ, 1, 0, true},
+    {DT_SYMTAB, DT_NULL, 1, 0, true},
+    {DT_HASH, DT_NULL, 1, 2 * sizeof(Elf_Symndx), false},  // its numbers of buckets and of symbols
+    {DT_GNU_HASH, DT_NULL, 1, 0, false},
+    {DT_RELA, DT_RELASZ, 1, 0, false},
+    {DT_REL, DT_RELSZ, 1, 0, false},
+    {DT_JMPREL, DT_PLTRELSZ, 1, 0, false},
+    {DT_INIT_ARRAY, DT_INIT_ARRAYSZ, 1, 0, false},
+    {DT_FINI_ARRAY, DT_FINI_ARRAYSZ, 1, 0, false},
+    // One version per symbol, when DT_HASH gives their number (see below).
+    {DT_VERSYM, DT_NULL, sizeof(ElfW(Versym)), sizeof(ElfW(Versym)), false},
+    // Records linked by their offsets; at least as many records as their
+    // count gives, one after the other.
+    {DT_VERNEED, DT_VERNEEDNUM, sizeof(ElfW(Verneed)), sizeof(ElfW(Verneed)), false},
+    {DT_VERDEF, DT_VERDEFNUM, sizeof(ElfW(Verdef)), sizeof(ElfW(Verdef)), false},
 };
+
+// The sizes of a table's entries, this machine's. The system loader reads the
+// size of a relocation wherever their table is named.
+struct EntrySize {
+    int64_t tag;
+    int64_t table;  // DT_NULL: may be missing
+    uint64_t size;
+};
+constexpr EntrySize kEntrySizes[] = {
+    {DT_SYMENT, DT_NULL, sizeof(ElfW(Sym))},
+    {DT_RELAENT, DT_RELA, sizeof(ElfW(Rela))},
+    {DT_RELENT, DT_REL, sizeof(ElfW(Rel))},
+};
+
+// The numbers of relative relocations, which come first in their table.
+struct EntryCount {
+    int64_t tag;
+    int64_t table;
+    int64_t sizeTag;
+    uint64_t entrySize;
+};
+constexpr EntryCount kEntryCounts[] = {
+    {DT_RELACOUNT, DT_RELA, DT_RELASZ, sizeof(ElfW(Rela))},
+    {DT_RELCOUNT, DT_REL, DT_RELSZ, sizeof(ElfW(Rel))},
+};
+
+// The entries giving an offset in the string table.
+constexpr int64_t kStringTags[] = {DT_NEEDED, DT_SONAME, DT_RPATH, DT_RUNPATH};
+
+// The entries giving the address of a function.
+constexpr int64_t kFunctionTags[] = {DT_INIT, DT_FINI};
+
+// The index of a tag in kDynamicTags, its size when it is not there.
+constexpr size_t indexOf(int64_t tag) {
+    size_t i = 0;
+    while (i < std::size(kDynamicTags) && kDynamicTags[i].tag != tag) ++i;
+    return i;
+}
+constexpr bool known(int64_t tag) { return tag == DT_NULL || indexOf(tag) < std::size(kDynamicTags); }
+static_assert(std::all_of(std::begin(kDynamicTables), std::end(kDynamicTables),
+                          [](const DynamicTable& t) { return known(t.tag) && known(t.sizeTag); }));
+static_assert(std::all_of(std::begin(kEntrySizes), std::end(kEntrySizes),
+                          [](const EntrySize& e) { return known(e.tag) && known(e.table); }));
+static_assert(std::all_of(std::begin(kEntryCounts), std::end(kEntryCounts),
+                          [](const EntryCount& e) { return known(e.tag) && known(e.table) && known(e.sizeTag); }));
+static_assert(std::all_of(std::begin(kStringTags), std::end(kStringTags), known) && known(DT_STRSZ) && known(DT_PLTREL));
+static_assert(std::all_of(std::begin(kFunctionTags), std::end(kFunctionTags), known));
+
+// "the string table (DT_STRTAB)".
+std::string the(int64_t tag) { return std::string("the ") + kDynamicTags[indexOf(tag)].what; }
 
 [[noreturn]] void refuse(const ServerFile& file, const std::string& why) {
     throw std::runtime_error("cannot load " + file.path + ": " + why);
@@ -87,19 +154,27 @@ bool inside(uint64_t start, uint64_t size, uint64_t from, uint64_t length) {
 
 std::string hex(uint64_t n) {
     char buf[24];
-    std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(n));
+    // Fits: 18 characters at most.
+    static_cast<void>(std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(n)));
     return buf;
 }
 
-// "twice", "3 times".
-std::string times(size_t n) { return n == 2 ? "twice" : std::to_string(n) + " times"; }
+// Where a dynamic segment names a tag: how often, the first entries and the
+// last (counted from 0), and the last one's value.
+struct Named {
+    size_t count = 0;
+    size_t first[3] = {};
+    size_t last = 0;
+    uint64_t value = 0;
+};
 
-// "5", "5 and 23", "5, 23 and 30".
-std::string list(const std::vector<size_t>& numbers) {
-    std::string out;
-    for (size_t i = 0; i < numbers.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + std::to_string(numbers[i]);
-    return out;
+// "twice (entries 5 and 23)", "4 times (entries 5, 23, 30 and 31)", and beyond
+// that the first three and the last: "40000 times (entries 5, 6, 7, …, 40004)".
+std::string repetition(const Named& n) {
+    std::string out = (n.count == 2 ? "twice" : std::to_string(n.count) + " times") + " (entries ";
+    const size_t shown = std::min(n.count - 1, std::size(n.first));
+    for (size_t i = 0; i < shown; ++i) out += (i == 0 ? "" : ", ") + std::to_string(n.first[i]);
+    return out + (n.count - 1 > shown ? ", …, " : " and ") + std::to_string(n.last) + ")";
 }
 
 std::string describe(const ProgramHeader& dynamic) {
@@ -179,34 +254,99 @@ std::vector<Dynamic> checkDynamicSegment(const ServerFile& file, const std::vect
 
 void checkDynamicTables(const ServerFile& file, const std::vector<ProgramHeader>& segments, const ProgramHeader& dynamic,
                         const std::vector<Dynamic>& entries) {
-    // The value of a tag's one entry. The system loader takes a tag's last
-    // entry: one named twice is refused, not checked in one entry and used in
-    // another.
-    auto value = [&](int64_t tag, const char* what) -> std::optional<uint64_t> {
-        std::vector<size_t> at;
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].d_tag == tag) at.push_back(i);
-        if (at.size() > 1)
-            refuse(file, describe(dynamic) + " names the " + what + " " + times(at.size()) + " (entries " + list(at) + ")");
-        if (at.empty()) return std::nullopt;
-        return uint64_t(entries[at.front()].d_un.d_val);
+    // The system loader takes a tag's last entry: one named twice is refused,
+    // not checked in one entry and used in another. DT_NEEDED may repeat; each
+    // of its entries is checked.
+    Named seen[std::size(kDynamicTags)];
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const size_t t = indexOf(entries[i].d_tag);
+        if (t == std::size(kDynamicTags)) continue;
+        Named& n = seen[t];
+        if (n.count < std::size(n.first)) n.first[n.count] = i;
+        ++n.count;
+        n.last = i;
+        n.value = uint64_t(entries[i].d_un.d_val);
+    }
+    for (size_t t = 0; t < std::size(kDynamicTags); ++t)
+        if (seen[t].count > 1 && kDynamicTags[t].tag != DT_NEEDED)
+            refuse(file, describe(dynamic) + " names the " + kDynamicTags[t].what + " " + repetition(seen[t]));
+    auto value = [&](int64_t tag) -> std::optional<uint64_t> {
+        const Named& n = seen[indexOf(tag)];
+        if (n.count == 0) return std::nullopt;
+        return n.value;
     };
-    // Whether [address, address + length) holds bytes of the file.
-    auto fromFile = [&](uint64_t address, uint64_t length) {
-        return std::any_of(segments.begin(), segments.end(), [&](const ProgramHeader& l) {
-            return l.p_type == PT_LOAD && inside(address, length, l.p_vaddr, l.p_filesz);
-        });
+
+    // Where [address, address + length) lies in the file, when it holds bytes
+    // of the file.
+    auto inFile = [&](uint64_t address, uint64_t length) -> std::optional<uint64_t> {
+        for (const ProgramHeader& l : segments)
+            if (l.p_type == PT_LOAD && inside(address, length, l.p_vaddr, l.p_filesz))
+                return l.p_offset + (address - l.p_vaddr);
+        return std::nullopt;
     };
+    // The number of symbols, which the hash table (DT_HASH) gives, and only
+    // by walking it the other one (DT_GNU_HASH).
+    std::optional<uint64_t> symbols;
     for (const DynamicTable& t : kDynamicTables) {
-        const auto address = value(t.tag, t.what);
-        const uint64_t length = t.sizeTag == DT_NULL ? 0 : value(t.sizeTag, t.sizeWhat).value_or(0);
+        const auto address = value(t.tag);
         if (!address) {
-            if (t.required) refuse(file, describe(dynamic) + " names no " + t.what);
+            if (t.required) refuse(file, describe(dynamic) + " names no " + kDynamicTags[indexOf(t.tag)].what);
             continue;
         }
-        if (!fromFile(*address, length))
-            refuse(file, "the " + std::string(t.what) + " (" + std::to_string(length) + " bytes at address " + hex(*address) +
+        const uint64_t count =
+            t.tag == DT_VERSYM ? symbols.value_or(0) : t.sizeTag == DT_NULL ? 0 : value(t.sizeTag).value_or(0);
+        const bool fits = count <= UINT64_MAX / t.unit;
+        const uint64_t length = fits ? std::max(count * t.unit, t.least) : UINT64_MAX;
+        const auto offset = fits ? inFile(*address, length) : std::nullopt;
+        if (!offset) {
+            const uint64_t n = std::max<uint64_t>(count, 1);
+            const std::string extent = t.unit == 1 ? std::to_string(length) + " bytes"
+                                                   : std::to_string(n) + (n == 1 ? " entry" : " entries") + " of " +
+                                                         std::to_string(t.unit) + " bytes";
+            refuse(file, the(t.tag) + " (" + extent + " at address " + hex(*address) +
                              ") lies outside the file's bytes of every loadable segment");
+        }
+        if (t.tag == DT_HASH) {
+            Elf_Symndx numbers[2];
+            if (!readAt(file, numbers, sizeof numbers, *offset))
+                refuse(file, the(t.tag) + " reaches past the end of the file");
+            symbols = numbers[1];
+        }
+    }
+
+    for (const EntrySize& e : kEntrySizes) {
+        const auto size = value(e.tag);
+        if (size && *size != e.size)
+            refuse(file, the(e.tag) + " is " + std::to_string(*size) + ", not this machine's " + std::to_string(e.size));
+        if (!size && e.table != DT_NULL && value(e.table))
+            refuse(file, describe(dynamic) + " names " + the(e.table) + " without " + the(e.tag));
+    }
+    if (const auto kind = value(DT_PLTREL); kind && *kind != DT_RELA && (*kind != DT_REL || kRelaOnly))
+        refuse(file, the(DT_PLTREL) + " is " + std::to_string(*kind) +
+                         (kRelaOnly ? ", not DT_RELA (" + std::to_string(DT_RELA) + ")"
+                                    : ", neither DT_REL (" + std::to_string(DT_REL) + ") nor DT_RELA (" +
+                                          std::to_string(DT_RELA) + ")"));
+    for (const EntryCount& e : kEntryCounts) {
+        const auto count = value(e.tag);
+        const uint64_t held = value(e.sizeTag).value_or(0) / e.entrySize;
+        if (count && *count > held)
+            refuse(file, the(e.tag) + " is " + std::to_string(*count) + ", more than the " + std::to_string(held) +
+                             " entries of " + the(e.table));
+    }
+    // The string table's size is known here: the table lies in the file.
+    const uint64_t strings = value(DT_STRSZ).value_or(0);
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (std::find(std::begin(kStringTags), std::end(kStringTags), entries[i].d_tag) != std::end(kStringTags) &&
+            uint64_t(entries[i].d_un.d_val) >= strings)
+            refuse(file, the(entries[i].d_tag) + " in entry " + std::to_string(i) + " starts at offset " +
+                             std::to_string(entries[i].d_un.d_val) + " of the string table, at or past its end (DT_STRSZ, " +
+                             std::to_string(strings) + " bytes)");
+    for (const int64_t tag : kFunctionTags) {
+        const auto address = value(tag);
+        if (address && std::none_of(segments.begin(), segments.end(), [&](const ProgramHeader& l) {
+                return l.p_type == PT_LOAD && (l.p_flags & PF_X) && inside(*address, 1, l.p_vaddr, l.p_memsz);
+            }))
+            refuse(file, the(tag) + " (address " + hex(*address) + ") lies outside every executable loadable segment");
     }
 }
 

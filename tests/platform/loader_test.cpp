@@ -29,6 +29,7 @@ namespace {
 using Header = ElfW(Ehdr);
 using ProgramHeader = ElfW(Phdr);
 using Dynamic = ElfW(Dyn);
+using SectionHeader = ElfW(Shdr);
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -116,6 +117,19 @@ struct Image {
                 if (e[i].d_tag == tag) e[i].d_un.d_val = value;
         });
     }
+    // Makes `count` entries from `first` on entries of `tag` and `value`.
+    void retag(size_t first, size_t count, int64_t tag, uint64_t value) {
+        editDynamic([&](Dynamic* e, size_t) {
+            for (size_t i = first; i < first + count; ++i) e[i] = Dynamic{tag, {value}};
+        });
+    }
+    uint64_t dynamicValue(int64_t tag) const { return dynamicEntries()[entryOf(tag)].d_un.d_val; }
+    SectionHeader firstSectionHeader() const {
+        SectionHeader sh;
+        std::memcpy(&sh, bytes.data() + header().e_shoff, sizeof sh);
+        return sh;
+    }
+    void setFirstSectionHeader(const SectionHeader& sh) { std::memcpy(bytes.data() + header().e_shoff, &sh, sizeof sh); }
     // Zeroes every byte from `offset` on.
     void zeroFrom(size_t offset) { std::fill(bytes.begin() + std::ptrdiff_t(offset), bytes.end(), '\0'); }
     // Where the loadable segments end in the file.
@@ -127,18 +141,14 @@ struct Image {
     }
 };
 
-// The tags of the dynamic entries that the check reads: the tables the system
-// loader reads first, and their sizes.
-constexpr int64_t kTagsChecked[] = {DT_STRTAB, DT_STRSZ, DT_SYMTAB, DT_HASH, DT_GNU_HASH, DT_RELA, DT_RELASZ, DT_REL,
-                                    DT_RELSZ, DT_JMPREL, DT_PLTRELSZ, DT_INIT_ARRAY, DT_INIT_ARRAYSZ, DT_FINI_ARRAY,
-                                    DT_FINI_ARRAYSZ};
-
 // The index of the entry after the last one of a tag the check reads.
 size_t afterLastChecked(const Image& image) {
     const auto e = image.dynamicEntries();
     size_t after = 0;
     for (size_t i = 0; i < e.size(); ++i)
-        if (std::find(std::begin(kTagsChecked), std::end(kTagsChecked), e[i].d_tag) != std::end(kTagsChecked)) after = i + 1;
+        if (std::any_of(std::begin(detail::kDynamicTags), std::end(detail::kDynamicTags),
+                        [&](const detail::DynamicTag& t) { return t.tag == e[i].d_tag; }))
+            after = i + 1;
     return after;
 }
 
@@ -217,6 +227,46 @@ TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
          "the string table (DT_STRTAB)"},
         {"relocations reaching past their segment", [](Image& i) { i.setDynamic(DT_RELASZ, uint64_t(1) << 30); },
          "the relocations (DT_RELA)"},
+        {"relocations whose address plus size wraps around",
+         [](Image& i) { i.setDynamic(DT_RELASZ, 0x10 - i.dynamicValue(DT_RELA)); }, "the relocations (DT_RELA)"},
+        {"symbol versions outside every loadable segment", [](Image& i) { i.setDynamic(DT_VERSYM, uint64_t(1) << 40); },
+         "the symbol versions (DT_VERSYM)"},
+        // The ELF header read as a hash table counts 65794 symbols or more
+        // (its class, byte order and version): more versions than its segment holds.
+        {"symbol versions fewer than the symbols of the hash table", [](Image& i) { i.addDynamic(DT_HASH, 0); },
+         "the symbol versions (DT_VERSYM) ("},
+        {"version needs whose size wraps around", [](Image& i) { i.setDynamic(DT_VERNEEDNUM, uint64_t(1) << 60); },
+         "the version needs (DT_VERNEED)"},
+        {"version definitions outside every loadable segment", [](Image& i) { i.addDynamic(DT_VERDEF, uint64_t(1) << 40); },
+         "the version definitions (DT_VERDEF)"},
+        {"the last library needed named at the end of the string table",
+         [](Image& i) {
+             const uint64_t end = i.dynamicValue(DT_STRSZ);
+             i.editDynamic([&](Dynamic* e, size_t n) {
+                 Dynamic* last = nullptr;
+                 for (size_t k = 0; k < n && e[k].d_tag != DT_NULL; ++k)
+                     if (e[k].d_tag == DT_NEEDED) last = &e[k];
+                 last->d_un.d_val = end;
+             });
+         },
+         "the name of a library needed (DT_NEEDED) in entry "},
+        {"run path past the end of the string table", [](Image& i) { i.setDynamic(DT_RUNPATH, uint64_t(1) << 32); },
+         "the run path (DT_RUNPATH)"},
+        {"size of a relocation", [](Image& i) { i.setDynamic(DT_RELAENT, 25); }, "the size of a relocation (DT_RELAENT) is 25"},
+        {"size of a relocation without addend", [](Image& i) { i.addDynamic(DT_RELENT, 4); }, "the size of a relocation (DT_RELENT) is 4"},
+        {"size of a symbol", [](Image& i) { i.setDynamic(DT_SYMENT, 0); }, "the size of a symbol (DT_SYMENT) is 0"},
+        {"relocations without the size of a relocation",
+         [](Image& i) { i.retag(i.entryOf(DT_RELAENT), 1, DT_CHECKSUM, 0); },
+         "names the relocations (DT_RELA) without the size of a relocation (DT_RELAENT)"},
+        {"unknown kind of procedure linkage relocations", [](Image& i) { i.setDynamic(DT_PLTREL, 15); },
+         "the kind of the procedure linkage relocations (DT_PLTREL) is 15"},
+        {"one relative relocation more than the relocations",
+         [](Image& i) { i.setDynamic(DT_RELACOUNT, i.dynamicValue(DT_RELASZ) / sizeof(ElfW(Rela)) + 1); },
+         "the number of relative relocations (DT_RELACOUNT) is "},
+        {"initialiser outside every executable segment", [](Image& i) { i.setDynamic(DT_INIT, i.dynamicValue(DT_STRTAB)); },
+         "the initialiser (DT_INIT) (address "},
+        {"finaliser outside every segment", [](Image& i) { i.setDynamic(DT_FINI, uint64_t(1) << 40); },
+         "the finaliser (DT_FINI) (address "},
         // The system loader takes a tag's last entry; the check must not pass
         // the first and let the loader use another.
         {"string table named twice", [](Image& i) { i.addDynamic(DT_STRTAB, 0x7fff0000); },
@@ -225,10 +275,32 @@ TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
          "names the symbol table (DT_SYMTAB) twice (entries "},
         {"size of the relocations named twice", [](Image& i) { i.addDynamic(DT_RELASZ, uint64_t(1) << 30); },
          "names the size of the relocations (DT_RELASZ) twice (entries "},
-        // A tag the check does not read may repeat.
+        {"size of a relocation named twice", [](Image& i) { i.addDynamic(DT_RELAENT, sizeof(ElfW(Rela))); },
+         "names the size of a relocation (DT_RELAENT) twice (entries "},
+        {"size of a symbol named 3 times", [](Image& i) { i.retag(0, 2, DT_SYMENT, sizeof(ElfW(Sym))); },
+         "names the size of a symbol (DT_SYMENT) 3 times (entries 0, 1 and "},
+        // Not every entry: a crafted file may repeat a tag thousands of times.
+        {"size of a symbol named 6 times", [](Image& i) { i.retag(0, 5, DT_SYMENT, sizeof(ElfW(Sym))); },
+         "names the size of a symbol (DT_SYMENT) 6 times (entries 0, 1, 2, …, "},
+        // A library needed may be named again; each of its entries is checked.
         {"a library needed twice",
          [](Image& i) { i.addDynamic(DT_NEEDED, i.dynamicEntries()[i.entryOf(DT_NEEDED)].d_un.d_val); }, nullptr},
         {"whole file", [&](Image& i) { i = whole; }, nullptr},
+        {"whole file with section headers at an offset that wraps around",
+         [&](Image& i) {
+             i = whole;
+             i.editHeader([](Header& h) { h.e_shoff = decltype(h.e_shoff)(-16); });
+         },
+         "section headers past the end of the file"},
+        {"whole file naming its table of section names in the first section header, past the last",
+         [&](Image& i) {
+             i = whole;
+             SectionHeader first = i.firstSectionHeader();
+             first.sh_link = 0xffffffff;
+             i.setFirstSectionHeader(first);
+             i.editHeader([](Header& h) { h.e_shstrndx = SHN_XINDEX; });
+         },
+         "the section headers name no table of section names"},
         {"whole file cut after its segments", [&](Image& i) { i.bytes = whole.bytes.substr(0, loadEnd); }, "section headers past the end of the file"},
         {"whole file zeroed from the dynamic entry after the last one the check reads",
          [&](Image& i) {
@@ -238,14 +310,17 @@ TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
          "the section headers name no table of section names; is the file's tail zeroed?"},
     };
     const fs::path dir = fs::temp_directory_path() / ("ddplatform-loader-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    static_cast<void>(fs::create_directories(dir));  // false: it was there
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Image image = server;
         c.change(image);
         const std::string path = (dir / "server.dll").string();
-        fs::remove(path);
-        std::ofstream(path, std::ios::binary) << image.bytes;
+        static_cast<void>(fs::remove(path));  // false: none yet
+        std::ofstream out(path, std::ios::binary);
+        out << image.bytes;
+        out.close();
+        ASSERT_TRUE(out) << "cannot write " << path;
         if (!c.error) {
             EXPECT_NO_THROW(LoadedServer{path});
             continue;
@@ -266,7 +341,7 @@ TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
             EXPECT_NE(std::string(e.what()).find(error), std::string::npos) << e.what();
         }
     }
-    fs::remove_all(dir);
+    static_cast<void>(fs::remove_all(dir));  // the number removed
 }
 
 // A read error is reported with its reason wherever the check reads, not
@@ -290,8 +365,9 @@ TEST(LoaderTest, ReportsAReadErrorWithItsReason) {
 
     const std::pair<const char*, std::function<void()>> checks[] = {
         {"the ELF header", [&] { detail::checkServerFile(in.get(), st, path); }},
-        {"the program headers", [&] { detail::checkProgramHeaders(file, header); }},
-        {"the dynamic segment", [&] { detail::checkDynamicSegment(file, segments, dynamic); }},
+        // They throw rather than return.
+        {"the program headers", [&] { static_cast<void>(detail::checkProgramHeaders(file, header)); }},
+        {"the dynamic segment", [&] { static_cast<void>(detail::checkDynamicSegment(file, segments, dynamic)); }},
         {"the section headers", [&] { detail::checkSectionHeaders(file, header); }},
     };
     for (const auto& [name, check] : checks) {
@@ -310,10 +386,10 @@ TEST(LoaderTest, ReportsAReadErrorWithItsReason) {
 // however often it is loaded, and whichever file was loaded before.
 TEST(LoaderTest, LoadsTheFileCheckedWhichKnowsItsPath) {
     const fs::path dir = fs::canonical(fs::temp_directory_path()) / ("ddplatform-loader-path-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    static_cast<void>(fs::remove_all(dir));  // the number removed: none, or a former run's
     for (const char* folder : {"a", "b"}) {
-        fs::create_directories(dir / folder);
-        fs::copy_file(DD_SERVER_PATH, dir / folder / "server.dll");
+        static_cast<void>(fs::create_directories(dir / folder));  // true: made
+        ASSERT_TRUE(fs::copy_file(DD_SERVER_PATH, dir / folder / "server.dll"));
     }
     std::optional<ddsupport::ScopedWorkingFolder> cwd(std::in_place, (dir / "a").string());
     auto fileOf = [](const LoadedServer& s) { return moduleFile(s.resources()); };
@@ -339,7 +415,7 @@ TEST(LoaderTest, LoadsTheFileCheckedWhichKnowsItsPath) {
     LoadedServer first((dir / "a/server.dll").string());
     EXPECT_EQ(fileOf(first), (dir / "a/server.dll").string());
     cwd.reset();
-    fs::remove_all(dir);
+    static_cast<void>(fs::remove_all(dir));  // the number removed
 }
 
 }  // namespace
