@@ -49,27 +49,33 @@ bool linkUnnamed(int fd, int folder, const std::string& name) {
 FileDescriptor makeLockFile(const Place& place, const std::string& lockName, const std::string& lockFile,
                             const FileState& registry) {
     const int folder = place.folder.get();
-    std::string named;
-    FileDescriptor fd(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644));
-    if (!fd && errno != EOPNOTSUPP && errno != EISDIR) failErrno("cannot lock the registry ", place.path, ": cannot create ", lockFile);
-    if (!fd) fd = makeCopyFile(place, 0644, named);
+    std::string named;  // the copy's name, when it is made under one
     auto failure = [&](const char* what) {
         const int err = errno;
         if (!named.empty()) static_cast<void>(::unlinkat(folder, named.c_str(), 0));  // nothing to keep
         return RegistryError("cannot lock the registry " + place.path + ": cannot " + what + " " + lockFile + ": " +
                              reason(err));
     };
-    if (::fchmod(fd.get(), 0644) != 0) throw failure("share");
-    // Best effort: mode 0644 alone lets the owner open it.
-    static_cast<void>(takeOwner(fd.get(), folder, registry.exists ? &registry.st : nullptr));
-    bool linked = named.empty() ? linkUnnamed(fd.get(), folder, lockName)
-                                : ::linkat(folder, named.c_str(), folder, lockName.c_str(), 0) == 0;
-    if (!linked && named.empty() && errno == ENOENT) {
-        // No /proc to link through, or the folder is gone.
-        ensureFolderThere(place);
-        fd = makeCopyFile(place, 0644, named);
+    auto share = [&](const FileDescriptor& fd) {
         if (::fchmod(fd.get(), 0644) != 0) throw failure("share");
-        static_cast<void>(takeOwner(fd.get(), folder, registry.exists ? &registry.st : nullptr));  // as above
+        // Best effort: mode 0644 alone lets the owner open it.
+        static_cast<void>(takeOwner(fd.get(), folder, registry.exists ? &registry.st : nullptr));
+    };
+    bool linked = false;
+    FileDescriptor fd(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644));
+    if (!fd && errno != EOPNOTSUPP && errno != EISDIR) throw failure("create");
+    if (fd) {
+        share(fd);
+        linked = linkUnnamed(fd.get(), folder, lockName);
+        if (!linked && errno == ENOENT) {
+            // No /proc to link through, or the folder is gone.
+            ensureFolderThere(place);
+            fd.reset();
+        }
+    }
+    if (!fd) {
+        fd = makeCopyFile(place, 0644, named);
+        share(fd);
         linked = ::linkat(folder, named.c_str(), folder, lockName.c_str(), 0) == 0;
     }
     if (!linked && errno != EEXIST) throw failure("create");

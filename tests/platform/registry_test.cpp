@@ -1017,24 +1017,36 @@ TEST_F(RegistryTest, AWriterWhoseLockFileGoesWhileHeldReplacesNothing) {
     }
 }
 
-// Kills the process at the first of the system calls, with a seccomp filter;
-// false when the filter cannot be set.
-bool killAtFirst(const std::vector<long>& calls) {
+// A seccomp filter: the first of the system calls `kill` kills the process;
+// with noUnnamedFiles, opening an unnamed file (O_TMPFILE) fails with
+// EOPNOTSUPP, as on a file system that has none. False when it cannot be set.
+bool filterSystemCalls(const std::vector<long>& kill, bool noUnnamedFiles) {
+    constexpr uint32_t kUnnamed = O_TMPFILE & ~O_DIRECTORY;
+    constexpr uint32_t kFlagsLow = offsetof(seccomp_data, args[2]) + (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0);
     std::vector<sock_filter> code = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
-    for (long nr : calls) {
+    for (long nr : kill) {
         code.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(nr), 0, 1));
         code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    }
+    if (noUnnamedFiles) {
+        code.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(__NR_openat), 0, 4));
+        code.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFlagsLow));
+        code.push_back(BPF_STMT(BPF_ALU | BPF_AND | BPF_K, kUnnamed));
+        code.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kUnnamed, 0, 1));
+        code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP));
     }
     code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     const sock_fprog program{static_cast<unsigned short>(code.size()), code.data()};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-// Root, writing a user's registry under umask 077, is killed at each step of
-// making the lock file: any lock file it leaves has mode 0644 and the user's
-// ids from the moment it has its name, and the user's own register works.
-TEST_F(RegistryTest, ARootWriterKilledWhileMakingTheLockFileLocksNoOneOut) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+// A writer under umask 077 (root writing a user's registry, where we are root)
+// is killed at each step of making the lock file, made without a name or, on
+// a file system without unnamed files, under a temporary one: any lock file it
+// leaves has mode 0644 and the registry owner's ids from the moment it has its
+// name, and the owner's own register works and removes what was left. Not
+// killed, it writes the registry and leaves only the lock file.
+TEST_F(RegistryTest, AWriterKilledWhileMakingTheLockFileLocksNoOneOut) {
     struct Moment {
         const char* name;
         std::vector<long> calls;
@@ -1055,41 +1067,61 @@ TEST_F(RegistryTest, ARootWriterKilledWhileMakingTheLockFileLocksNoOneOut) {
                                    __NR_link,
 #endif
                                    __NR_linkat}},
+        {"not killed", {}},
     };
-    const std::string lockFile = path_ + ".lock";
-    for (const Moment& m : moments) {
-        SCOPED_TRACE(m.name);
-        fs::remove_all(dir_);
-        fs::create_directories(fs::path(path_).parent_path());
-        put(path_, kForeign + "\n");
-        ASSERT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(::chown(fs::path(path_).parent_path().c_str(), kNobody, kNobody), 0);
-        const Snapshot before = snapshot(path_);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::umask(077);
-            if (!killAtFirst(m.calls)) ::_exit(3);
-            try {
-                registryAdd({kA, "Lib.A", "/srv/a.so", "Both"});
-            } catch (...) {
-                ::_exit(2);
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? kNobody : ::geteuid();
+    const gid_t group = root ? kNobody : ::getegid();
+    const std::string folder = fs::path(path_).parent_path().string(), lockFile = path_ + ".lock";
+    for (const bool unnamed : {true, false}) {
+        for (const Moment& m : moments) {
+            // Root alone gives the lock file an owner: others skip that step.
+            if (!root && std::string(m.name) == "giving it its owner") continue;
+            SCOPED_TRACE(std::string(m.name) + (unnamed ? "" : ", on a file system without unnamed files"));
+            fs::remove_all(dir_);
+            fs::create_directories(folder);
+            put(path_, kForeign + "\n");
+            ASSERT_EQ(::chown(path_.c_str(), owner, group), 0);
+            ASSERT_EQ(::chown(folder.c_str(), owner, group), 0);
+            const Snapshot before = snapshot(path_);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::umask(077);
+                if (!filterSystemCalls(m.calls, !unnamed)) ::_exit(3);
+                try {
+                    registryAdd({kA, "Lib.A", "/srv/a.so", "Both"});
+                } catch (...) {
+                    ::_exit(2);
+                }
+                ::_exit(0);
             }
-            ::_exit(0);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "no seccomp filter can be set here";
+            struct stat st {};
+            if (m.calls.empty()) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                EXPECT_EQ(slurp(path_), kForeign + "\n" + kA.str() + "\tLib.A\t/srv/a.so\tBoth\n");
+                ASSERT_EQ(::lstat(lockFile.c_str(), &st), 0);
+                std::vector<std::string> names;
+                for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+                std::sort(names.begin(), names.end());
+                EXPECT_EQ(names, (std::vector<std::string>{"registry", "registry.lock"}));
+            } else {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << "not killed at that step: " << status;
+                EXPECT_TRUE(snapshot(path_) == before);
+            }
+            if (::lstat(lockFile.c_str(), &st) == 0) {
+                EXPECT_EQ(st.st_mode & 07777, 0644u);
+                EXPECT_EQ(st.st_uid, owner);
+                EXPECT_EQ(st.st_gid, group);
+            }
+            ServerModule module(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
+            const Result r = attempt([&] { return module.registerServer(); }, true);
+            EXPECT_EQ(r.hr, S_OK) << r.error;
+            for (const auto& e : fs::directory_iterator(folder))
+                EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << "left behind: " << e.path();
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "no seccomp filter can be set here";
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << "not killed at that step: " << status;
-        EXPECT_TRUE(snapshot(path_) == before);
-        struct stat st {};
-        if (::lstat(lockFile.c_str(), &st) == 0) {
-            EXPECT_EQ(st.st_mode & 07777, 0644u);
-            EXPECT_EQ(st.st_uid, kNobody);
-            EXPECT_EQ(st.st_gid, kNobody);
-        }
-        ServerModule module(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
-        const Result r = attempt([&] { return module.registerServer(); }, true);
-        EXPECT_EQ(r.hr, S_OK) << r.error;
     }
 }
 
