@@ -22,30 +22,27 @@ constexpr unsigned char kElfClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32
 constexpr unsigned char kElfData = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
 #if defined(__x86_64__)
 constexpr uint16_t kElfMachine = EM_X86_64;
-constexpr bool kRelaOnly = true;
 #elif defined(__aarch64__)
 constexpr uint16_t kElfMachine = EM_AARCH64;
-constexpr bool kRelaOnly = true;
 #elif defined(__i386__)
 constexpr uint16_t kElfMachine = EM_386;
-constexpr bool kRelaOnly = false;
 #elif defined(__arm__)
 constexpr uint16_t kElfMachine = EM_ARM;
-constexpr bool kRelaOnly = false;
 #elif defined(__riscv)
 constexpr uint16_t kElfMachine = EM_RISCV;
-constexpr bool kRelaOnly = true;
 #elif defined(__powerpc64__)
 constexpr uint16_t kElfMachine = EM_PPC64;
-constexpr bool kRelaOnly = true;
 #elif defined(__s390x__)
 constexpr uint16_t kElfMachine = EM_S390;
-constexpr bool kRelaOnly = true;
 #elif defined(__loongarch__)
 constexpr uint16_t kElfMachine = EM_LOONGARCH;
-constexpr bool kRelaOnly = true;
 #else
 #error "the ELF machine number of this architecture is missing"
+#endif
+#if defined(__i386__) || defined(__arm__)
+constexpr bool kRelaOnly = false;
+#else
+constexpr bool kRelaOnly = true;
 #endif
 
 // The tables the dynamic segment names that the system loader reads before
