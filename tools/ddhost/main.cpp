@@ -22,6 +22,7 @@
 #include "platform/ref.h"
 #include "platform/registry.h"
 #include "commands.h"
+#include "failure.h"
 #include "output.h"
 
 using platform::Ref;
