@@ -620,6 +620,9 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         // The report shows the path the registry records, its controls escaped.
         {dir / "typed", "sub/../mycopy.dll", "register", 0, "", "registered " + shownDir + "/mycopy.dll in " + (dir / "typed").string() + "\n"},
         {dir / "typed", "sub/../mycopy.dll", "unregister", 0, "", "unregistered " + shownDir + "/mycopy.dll in "},
+        // Nothing to unregister: said so, and no registry, folder or lock file made.
+        {dir / "unmade/registry", "sub/../mycopy.dll", "unregister", 0, "",
+         shownDir + "/mycopy.dll was not registered in " + (dir / "unmade/registry").string() + "\n"},
         {dir / "shown", "'esc\x1b]0;title\x07.dll'", "register", 0, "", "registered " + shownDir + "/esc\\x1b]0;title\\x07.dll in "},
         {dir / "shown\xc2\x9b", "'csi\xc2\x9b.dll'", "register", 0, "",
          "registered " + shownDir + "/csi\\u009b.dll in " + dir.string() + "/shown\\u009b\n"},
@@ -638,6 +641,7 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     }
     EXPECT_FALSE(fs::exists(dir / "new"));
     EXPECT_FALSE(fs::exists(dir / "slash"));
+    EXPECT_FALSE(fs::exists(dir / "unmade"));
     EXPECT_EQ(slurp((dir / "locked").string()), "");
     EXPECT_NE(slurp((dir / "bare").string()).find("\t" + shownDir + "/mycopy.dll\t"), std::string::npos);
 
@@ -725,6 +729,10 @@ TEST(Ddhost, RegisterThenLoadByClassName) {
     EXPECT_EQ(byName.status, 0) << byName.err;
     EXPECT_EQ(byName.lines().size(), 24u);
     EXPECT_EQ(ddhost("unregister").status, 0);
+    EXPECT_EQ(slurp(registry.string()), "# kept\r\n");
+    Outcome again = ddhost("unregister");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find(" was not registered in " + registry.string() + "\n"), std::string::npos) << again.out;
     EXPECT_EQ(slurp(registry.string()), "# kept\r\n");
     Outcome gone = ddhost("--class XLQVTN_D11510201A.DDDataModel info", "");
     EXPECT_EQ(gone.status, 3);

@@ -63,8 +63,9 @@ int runMethod(Component& c, const std::string& name, const ValueOptions& values,
 
 // Loads the server file and calls DllRegisterServer (DllUnregisterServer
 // with unregister), then says which server file the registry now records
-// (forgets) and where the registry is; kRegistryFailed with the server's
-// reason when the call fails.
+// (forgets), or that none of the server's classes was registered, and where
+// the registry is; kRegistryFailed with the server's reason when the call
+// fails.
 int runRegister(const std::string& serverPath, bool unregister);
 
 }  // namespace ddhost
