@@ -222,6 +222,10 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
         {"run header_status_update --respond ''", 2, "ddhost: --respond is empty: it takes CMD=CODE"},
         {"items ''", 2, "ddhost: the kind is empty: it takes one of variable, command"},
         {"attrs '' tag", 2, "ddhost: the kind is empty"},
+        // A long argument that CLI11 repeats is shown shortened.
+        {"attrs variable tag " + std::string(100'000, 'x'), 2,
+         "ddhost: The following argument was not expected: '" + std::string(100, 'x') + "\xe2\x80\xa6" + std::string(50, 'x') +
+             "' (100000 bytes)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args + (c.input.empty() ? "" : " fed by " + c.input));

@@ -163,8 +163,11 @@ void refuseEmpty(const std::vector<Takes>& options) {
 
 int runDdhost(int argc, char** argv) {
     CLI::App app{"ddhost: loads the device description server and asks it about the device and its items"};
-    app.failure_message([](const CLI::App*, const CLI::Error& e) {
-        return "ddhost: " + ddhost::shownText(e.what()) + "\nRun with --help for more information.\n";
+    // CLI11 repeats an argument whole: a long one is shown shortened.
+    const std::vector<std::string> arguments(argv, argv + argc);
+    app.failure_message([&arguments](const CLI::App*, const CLI::Error& e) {
+        return "ddhost: " + ddhost::shownText(ddhost::shortenedArguments(e.what(), arguments)) +
+               "\nRun with --help for more information.\n";
     });
     app.require_subcommand(1);
     // Every option and argument that takes a value, but --answer (empty: the
