@@ -125,7 +125,7 @@ std::string valuesFile(const std::string& name, const std::string& text) {
 
 bool validUtf8(const std::string& s) {
     try {
-        (void)nlohmann::json(s).dump();
+        static_cast<void>(nlohmann::json(s).dump());  // only whether it throws counts
         return true;
     } catch (const nlohmann::json::exception&) {
         return false;
@@ -576,7 +576,7 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     const ddsupport::ScopedEnv registry("DD_PLATFORM_REGISTRY", std::nullopt);
     std::ofstream(dir / "locked") << "";
     std::ofstream(dir / "fifo-locked") << "";
-    ::mkfifo((dir / "fifo-locked.lock").c_str(), 0644);
+    ASSERT_EQ(::mkfifo((dir / "fifo-locked.lock").c_str(), 0644), 0);
     std::ofstream(dir / "clash") << "# kept\naaaaaaaa-0000-0000-0000-000000000002\tXLQVTN_D11510201A.DDDataModel\t/old/server.dll\tApartment\n";
     std::ofstream(dir / "no-server") << "aaaaaaaa-0000-0000-0000-000000000009\tEmpty.Class\t\tApartment\n";
     int lockFd = ::open((dir / "locked.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -649,7 +649,7 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     EXPECT_EQ(slurp((dir / "locked").string()), "");
     EXPECT_NE(slurp((dir / "bare").string()).find("\t" + shownDir + "/mycopy.dll\t"), std::string::npos);
 
-    ::close(lockFd);
+    static_cast<void>(::close(lockFd));  // releases the lock; nothing was written through it
     fs::remove_all(dir);
 }
 
@@ -661,16 +661,16 @@ Outcome ddhostWriting(const std::string& args, const std::string& redirect, bool
     std::string cmd = std::string(DD_DDHOST_PATH) + " --server " + DD_SERVER_PATH + " " + args + " 2>" + errFile + " " + redirect;
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {-1, "", "no pipe"};
-    ::close(pipeFds[0]);  // before the fork: no one ever reads
+    static_cast<void>(::close(pipeFds[0]));  // before the fork: no one ever reads
     pid_t pid = ::fork();
     if (pid == 0) {
         ::signal(SIGPIPE, SIG_IGN);
-        if (brokenPipe) ::dup2(pipeFds[1], STDOUT_FILENO);
-        ::close(pipeFds[1]);
+        if (brokenPipe && ::dup2(pipeFds[1], STDOUT_FILENO) < 0) ::_exit(127);
+        static_cast<void>(::close(pipeFds[1]));  // standard output holds its own copy, if any
         ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    ::close(pipeFds[1]);
+    static_cast<void>(::close(pipeFds[1]));  // only the child writes to it
     int st = 0;
     ::waitpid(pid, &st, 0);
     Outcome r{WIFEXITED(st) ? WEXITSTATUS(st) : -1, "", slurp(errFile)};

@@ -44,8 +44,8 @@ void holdClosedStandardStreams() {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
         if (held >= 0 && held != fd) {
-            ::dup2(held, fd);
-            ::close(held);
+            static_cast<void>(::dup2(held, fd));  // failed, the stream stays closed, as it was
+            static_cast<void>(::close(held));     // nothing was written through it
         }
     }
 }
