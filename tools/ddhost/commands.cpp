@@ -418,7 +418,7 @@ namespace {
 
 std::string hresultText(platform::HResult hr) {
     char text[16];
-    std::snprintf(text, sizeof text, "0x%08x", unsigned(hr));
+    static_cast<void>(std::snprintf(text, sizeof text, "0x%08x", unsigned(hr)));  // ten bytes: it always fits
     return text;
 }
 
