@@ -142,8 +142,15 @@ inline Result ask(IDDDataModel& m, Request r, host::IHostKernel* k, host::IHostC
         case Request::UnitSpecifier: return {m.ComputeUnitSpecifier(k, cm, name, obj), {}};
         case Request::WriteAsOneSpecifier: return {m.ComputeWriteAsOneSpecifier(k, cm, name, obj), {}};
         case Request::EditDisplayAttrs: return {m.ComputeEditDisplayAttrs(k, cm, name, obj), {}};
-        default: return {hostlib::computeAttrs(m, k, cm, infoOf(r).itemKind, name, obj), {}};
+        case Request::VarAttrs:
+        case Request::CmdAttrs:
+        case Request::MenuAttrs:
+        case Request::MethodAttrs:
+        case Request::RefreshSpecifier:
+        case Request::ArrayAttrs:
+        case Request::CollectionAttrs: break;
     }
+    return {hostlib::computeAttrs(m, k, cm, infoOf(r).itemKind, name, obj), {}};
 }
 
 // The same on the host's kernel and item store.

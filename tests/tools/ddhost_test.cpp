@@ -125,7 +125,7 @@ std::string valuesFile(const std::string& name, const std::string& text) {
 
 bool validUtf8(const std::string& s) {
     try {
-        (void)nlohmann::json(s).dump();
+        static_cast<void>(nlohmann::json(s).dump());  // only whether it throws counts
         return true;
     } catch (const nlohmann::json::exception&) {
         return false;
@@ -222,6 +222,10 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
         {"run header_status_update --respond ''", 2, "ddhost: --respond is empty: it takes CMD=CODE"},
         {"items ''", 2, "ddhost: the kind is empty: it takes one of variable, command"},
         {"attrs '' tag", 2, "ddhost: the kind is empty"},
+        // A long argument that CLI11 repeats is shown shortened.
+        {"attrs variable tag " + std::string(100'000, 'x'), 2,
+         "ddhost: The following argument was not expected: '" + std::string(100, 'x') + "\xe2\x80\xa6" + std::string(50, 'x') +
+             "' (100000 bytes)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args + (c.input.empty() ? "" : " fed by " + c.input));
@@ -572,7 +576,7 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     const ddsupport::ScopedEnv registry("DD_PLATFORM_REGISTRY", std::nullopt);
     std::ofstream(dir / "locked") << "";
     std::ofstream(dir / "fifo-locked") << "";
-    ::mkfifo((dir / "fifo-locked.lock").c_str(), 0644);
+    ASSERT_EQ(::mkfifo((dir / "fifo-locked.lock").c_str(), 0644), 0);
     std::ofstream(dir / "clash") << "# kept\naaaaaaaa-0000-0000-0000-000000000002\tXLQVTN_D11510201A.DDDataModel\t/old/server.dll\tApartment\n";
     std::ofstream(dir / "no-server") << "aaaaaaaa-0000-0000-0000-000000000009\tEmpty.Class\t\tApartment\n";
     int lockFd = ::open((dir / "locked.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -620,6 +624,9 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         // The report shows the path the registry records, its controls escaped.
         {dir / "typed", "sub/../mycopy.dll", "register", 0, "", "registered " + shownDir + "/mycopy.dll in " + (dir / "typed").string() + "\n"},
         {dir / "typed", "sub/../mycopy.dll", "unregister", 0, "", "unregistered " + shownDir + "/mycopy.dll in "},
+        // Nothing to unregister: said so, and no registry, folder or lock file made.
+        {dir / "unmade/registry", "sub/../mycopy.dll", "unregister", 0, "",
+         shownDir + "/mycopy.dll was not registered in " + (dir / "unmade/registry").string() + "\n"},
         {dir / "shown", "'esc\x1b]0;title\x07.dll'", "register", 0, "", "registered " + shownDir + "/esc\\x1b]0;title\\x07.dll in "},
         {dir / "shown\xc2\x9b", "'csi\xc2\x9b.dll'", "register", 0, "",
          "registered " + shownDir + "/csi\\u009b.dll in " + dir.string() + "/shown\\u009b\n"},
@@ -638,10 +645,11 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     }
     EXPECT_FALSE(fs::exists(dir / "new"));
     EXPECT_FALSE(fs::exists(dir / "slash"));
+    EXPECT_FALSE(fs::exists(dir / "unmade"));
     EXPECT_EQ(slurp((dir / "locked").string()), "");
     EXPECT_NE(slurp((dir / "bare").string()).find("\t" + shownDir + "/mycopy.dll\t"), std::string::npos);
 
-    ::close(lockFd);
+    static_cast<void>(::close(lockFd));  // releases the lock; nothing was written through it
     fs::remove_all(dir);
 }
 
@@ -653,16 +661,16 @@ Outcome ddhostWriting(const std::string& args, const std::string& redirect, bool
     std::string cmd = std::string(DD_DDHOST_PATH) + " --server " + DD_SERVER_PATH + " " + args + " 2>" + errFile + " " + redirect;
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {-1, "", "no pipe"};
-    ::close(pipeFds[0]);  // before the fork: no one ever reads
+    static_cast<void>(::close(pipeFds[0]));  // before the fork: no one ever reads
     pid_t pid = ::fork();
     if (pid == 0) {
         ::signal(SIGPIPE, SIG_IGN);
-        if (brokenPipe) ::dup2(pipeFds[1], STDOUT_FILENO);
-        ::close(pipeFds[1]);
+        if (brokenPipe && ::dup2(pipeFds[1], STDOUT_FILENO) < 0) ::_exit(127);
+        static_cast<void>(::close(pipeFds[1]));  // standard output holds its own copy, if any
         ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    ::close(pipeFds[1]);
+    static_cast<void>(::close(pipeFds[1]));  // only the child writes to it
     int st = 0;
     ::waitpid(pid, &st, 0);
     Outcome r{WIFEXITED(st) ? WEXITSTATUS(st) : -1, "", slurp(errFile)};
@@ -725,6 +733,10 @@ TEST(Ddhost, RegisterThenLoadByClassName) {
     EXPECT_EQ(byName.status, 0) << byName.err;
     EXPECT_EQ(byName.lines().size(), 24u);
     EXPECT_EQ(ddhost("unregister").status, 0);
+    EXPECT_EQ(slurp(registry.string()), "# kept\r\n");
+    Outcome again = ddhost("unregister");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find(" was not registered in " + registry.string() + "\n"), std::string::npos) << again.out;
     EXPECT_EQ(slurp(registry.string()), "# kept\r\n");
     Outcome gone = ddhost("--class XLQVTN_D11510201A.DDDataModel info", "");
     EXPECT_EQ(gone.status, 3);

@@ -8,6 +8,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +117,23 @@ TEST(Output, LongQuotedInputIsShortenedToItsEndsAndLength) {
         {std::string(300, '\x1b'), "'" + times("\\x1b", 100) + ellipsis + times("\\x1b", 50) + "' (300 bytes)"},
     };
     for (const auto& c : cases) EXPECT_EQ(ddhost::quotedInput(c.text), c.quoted) << c.text.size();
+}
+
+// A parser's message that repeats a long argument shows it as quotedInput
+// does, found whole or else as a long run of non-blank bytes.
+TEST(Output, LongArgumentsInAMessageAreShortened) {
+    const std::string a(300, 'a'), spaced = "a " + a, controls(300, '\x1b');
+    const struct {
+        std::string message;
+        std::vector<std::string> arguments;
+        std::string shown;
+    } cases[] = {
+        {"not expected: " + spaced + " --x", {"x", spaced}, "not expected: " + ddhost::quotedInput(spaced) + " --x"},
+        {"not expected: " + controls, {controls}, "not expected: " + ddhost::quotedInput(controls)},
+        {"--" + a + ": no value", {"--" + a + "=1"}, ddhost::quotedInput("--" + a + ":") + " no value"},
+        {"x " + a.substr(0, 200) + "\ny", {a.substr(0, 200)}, "x " + a.substr(0, 200) + "\ny"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ddhost::shortenedArguments(c.message, c.arguments), c.shown) << c.message.substr(0, 40);
 }
 
 }  // namespace

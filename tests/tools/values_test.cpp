@@ -170,6 +170,11 @@ TEST(Values, AValuesFileThatIsNotOneObjectOfNamesToValuesIsRefused) {
          "the value of 'a': the number '1" + std::string(99, '0') + "\xe2\x80\xa6" + std::string(50, '0') +
              "' (10000001 bytes) is beyond the range of a Double"},
         {"{\"a\": \"" + std::string(1000, 'x') + "\n", "last read: '\"" + std::string(99, 'x') + "\xe2\x80\xa6"},
+        // Only the token is shortened, the parser's words after it kept whole.
+        {"{\"" + std::string(300, 'k') + "\" x}",
+         "last read: '\"" + std::string(99, 'k') + "\xe2\x80\xa6" + std::string(47, 'k') + "\" x' (304 bytes); expected ':'"},
+        {"{\"a\": \"" + std::string(300, 'x') + "'; expected ':'\n",
+         "last read: '\"" + std::string(99, 'x') + "\xe2\x80\xa6" + std::string(27, 'x') + "'; expected ':'<U+000A>' (324 bytes)"},
     };
     for (const auto& c : cases)
         EXPECT_NE(usageError([&] { valuesFile(c.text); }).find(c.message), std::string::npos) << c.text;
@@ -192,6 +197,10 @@ TEST(Values, AValuesFileIsReadAsParsedAndToABound) {
         {"", "{" + std::string((1 << 20) + 1, ' '), 1 << 20, "is larger than 1 MiB"},
         {"", std::string("{\"a\": 1}\0", 9), 100, "' is no JSON: it holds a NUL byte at offset 8"},
         {"", std::string("{\"a\": \0", 7), 100, "it holds a NUL byte at offset 6"},
+        {"", "{\"a\": 1}" + std::string(60'000, ' ') + '\0', 100'000, "it holds a NUL byte at offset 60008"},
+        // A NUL byte or the limit ahead counts once the parser reaches it.
+        {"", "{\"a\": 1,, " + std::string(60'000, ' ') + '\0', 100'000, "column 9: syntax error while parsing object key"},
+        {"", "{\"a\": 1,, " + std::string(100, ' '), 50, "column 9: syntax error while parsing object key"},
         {"", R"({"a": x})", 100, "is no JSON"},
         {"/dev/zero", "", ddhost::kValuesFileLimit, "values file '/dev/zero' is no JSON: it holds a NUL byte at offset 0"},
         {"/nonexistent/v.json", "", ddhost::kValuesFileLimit, "cannot read values file '/nonexistent/v.json': No such file or directory"},

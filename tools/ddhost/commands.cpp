@@ -16,6 +16,7 @@
 #include "platform/classes.h"
 #include "platform/error.h"
 #include "platform/error_info.h"
+#include "platform/module.h"
 #include "platform/registry.h"
 #include "output.h"
 
@@ -25,44 +26,6 @@ using nlohmann::json;
 using platform::Ref;
 using platform::Text;
 using platform::Variant;
-
-void report(const std::string& message) { std::cerr << "ddhost: " << shownText(message) << "\n"; }
-
-int reportAutomationError(const platform::AutomationError& e) {
-    report("automation error " + std::to_string(e.number()) + " from " + e.source() + ": " + e.description());
-    return kComponentError;
-}
-
-int reportFailure(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const UsageError& e) {
-        report(e.what());
-        return kBadInput;
-    } catch (const LoadError& e) {
-        report(e.what());
-        return kLoadFailed;
-    } catch (const platform::AutomationError& e) {
-        return reportAutomationError(e);
-    } catch (const platform::RegistryError& e) {
-        report(e.what());
-        return kRegistryFailed;
-    } catch (const std::exception& e) {
-        report(std::string("unexpected failure: ") + e.what());
-        return kInternalError;
-    } catch (...) {
-        report("unexpected failure");
-        return kInternalError;
-    }
-}
-
-void loadServer(std::optional<platform::LoadedServer>& server, const std::string& path) {
-    try {
-        server.emplace(path);
-    } catch (const std::exception& e) {
-        throw LoadError(e.what());
-    }
-}
 
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> k = {
@@ -455,8 +418,15 @@ namespace {
 
 std::string hresultText(platform::HResult hr) {
     char text[16];
-    std::snprintf(text, sizeof text, "0x%08x", unsigned(hr));
+    static_cast<void>(std::snprintf(text, sizeof text, "0x%08x", unsigned(hr)));  // ten bytes: it always fits
     return text;
+}
+
+// The entry of the first of the classes that the registry holds.
+std::optional<platform::RegistryEntry> firstEntry(const std::vector<platform::Guid>& ids) {
+    for (const auto& id : ids)
+        if (auto entry = platform::registryFind(id)) return entry;
+    return std::nullopt;
 }
 
 // Says so when a class just registered shares its name with another entry
@@ -476,17 +446,22 @@ int runRegister(const std::string& serverPath, bool unregister) {
     std::optional<platform::LoadedServer> server;
     loadServer(server, serverPath);
     std::vector<platform::Guid> ids;
-    if (const platform::ResourceTable* res = server->resources(); res && res->typeLib)
+    const platform::ResourceTable* res = server->resources();
+    if (res && res->typeLib)
         for (size_t i = 0; i < res->typeLib->classCount; ++i) ids.push_back(res->typeLib->classes[i].clsid);
     // The file as the registry records it, which may differ from the path as
-    // given (./sub/../s.dll): before unregistering, after registering.
-    std::string file = server->path();
-    auto recorded = [&] {
-        if (auto entry = ids.empty() ? std::nullopt : platform::registryFind(ids.front())) file = entry->serverFile;
-    };
-    if (unregister) {
+    // given (./sub/../s.dll): the module's real path, or the file an entry of
+    // the server's classes names.
+    std::string file = res ? platform::moduleFile(res) : std::string();
+    if (file.empty()) file = server->path();
+    // Whether any of them is registered before unregistering: unknown without
+    // a type library, or when the registry cannot be read.
+    std::optional<bool> registered;
+    if (unregister && !ids.empty()) {
         try {
-            recorded();
+            const auto entry = firstEntry(ids);
+            registered = entry.has_value();
+            if (entry) file = entry->serverFile;
         } catch (const platform::RegistryError&) {
             // DllUnregisterServer meets it too, and says so.
         }
@@ -498,9 +473,13 @@ int runRegister(const std::string& serverPath, bool unregister) {
         report(std::string(call) + " failed (" + hresultText(hr) + ")" + (why.empty() ? "" : ": " + why));
         return kRegistryFailed;
     }
-    if (!unregister) recorded();
-    const std::string line = std::string(unregister ? "unregistered " : "registered ") + file + " in " + platform::registryPath();
-    std::cout << shownText(line) << "\n";
+    if (!unregister) {
+        if (const auto entry = firstEntry(ids)) file = entry->serverFile;
+    }
+    const std::string line = !unregister            ? "registered " + file
+                             : registered == false ? file + " was not registered"
+                                                   : "unregistered " + file;
+    std::cout << shownText(line + " in " + platform::registryPath()) << "\n";
     if (!unregister && !ids.empty()) noticeNameClashes(ids);
     return kOk;
 }

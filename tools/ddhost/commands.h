@@ -1,49 +1,18 @@
 #pragma once
 // The commands that ask a loaded server about the device and its items
 // (info, items, attrs, validity and run), and register and unregister.
-#include <exception>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/component.h"
 #include "hostlib/host.h"
-#include "platform/error.h"
 #include "platform/guid.h"
-#include "platform/loader.h"
 #include "platform/resources.h"
+#include "failure.h"
 #include "values.h"
 
 namespace ddhost {
-
-// Exit codes.
-constexpr int kOk = 0;
-constexpr int kNotRegistered = 1;
-constexpr int kBadInput = 2;
-constexpr int kLoadFailed = 3;
-constexpr int kComponentError = 4;
-constexpr int kRegistryFailed = 5;
-constexpr int kOutputFailed = 6;
-constexpr int kInternalError = 7;
-
-// The server file cannot be loaded, or lacks what a server must have.
-struct LoadError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Prints "ddhost: message" on standard error, as shownText shows it.
-void report(const std::string& message);
-// Reports the number, source and description of an automation error the
-// component raised; returns kComponentError.
-int reportAutomationError(const platform::AutomationError& e);
-// Reports a failure and returns its exit code: UsageError kBadInput,
-// LoadError kLoadFailed, an automation error kComponentError, RegistryError
-// kRegistryFailed, anything else kInternalError.
-int reportFailure(const std::exception_ptr& failure);
-
-// Loads the server file into server; its failures are LoadErrors.
-void loadServer(std::optional<platform::LoadedServer>& server, const std::string& path);
 
 struct Kind {
     const char* name;
@@ -94,8 +63,9 @@ int runMethod(Component& c, const std::string& name, const ValueOptions& values,
 
 // Loads the server file and calls DllRegisterServer (DllUnregisterServer
 // with unregister), then says which server file the registry now records
-// (forgets) and where the registry is; kRegistryFailed with the server's
-// reason when the call fails.
+// (forgets), or that none of the server's classes was registered, and where
+// the registry is; kRegistryFailed with the server's reason when the call
+// fails.
 int runRegister(const std::string& serverPath, bool unregister);
 
 }  // namespace ddhost

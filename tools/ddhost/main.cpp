@@ -22,6 +22,7 @@
 #include "platform/ref.h"
 #include "platform/registry.h"
 #include "commands.h"
+#include "failure.h"
 #include "output.h"
 
 using platform::Ref;
@@ -43,8 +44,8 @@ void holdClosedStandardStreams() {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
         if (held >= 0 && held != fd) {
-            ::dup2(held, fd);
-            ::close(held);
+            static_cast<void>(::dup2(held, fd));  // failed, the stream stays closed, as it was
+            static_cast<void>(::close(held));     // nothing was written through it
         }
     }
 }
@@ -162,8 +163,11 @@ void refuseEmpty(const std::vector<Takes>& options) {
 
 int runDdhost(int argc, char** argv) {
     CLI::App app{"ddhost: loads the device description server and asks it about the device and its items"};
-    app.failure_message([](const CLI::App*, const CLI::Error& e) {
-        return "ddhost: " + ddhost::shownText(e.what()) + "\nRun with --help for more information.\n";
+    // CLI11 repeats an argument whole: a long one is shown shortened.
+    const std::vector<std::string> arguments(argv, argv + argc);
+    app.failure_message([&arguments](const CLI::App*, const CLI::Error& e) {
+        return "ddhost: " + ddhost::shownText(ddhost::shortenedArguments(e.what(), arguments)) +
+               "\nRun with --help for more information.\n";
     });
     app.require_subcommand(1);
     // Every option and argument that takes a value, but --answer (empty: the

@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -128,6 +129,40 @@ std::string jsonText(const json& j, int indent) {
 }
 
 std::string quotedText(std::string_view text) { return jsonText(json(std::string(text))); }
+
+std::string shortenedArguments(std::string_view message, const std::vector<std::string>& arguments) {
+    // Where the long arguments stand: the longest first where two start alike.
+    std::vector<std::pair<size_t, size_t>> found;
+    for (const auto& a : arguments) {
+        if (a.size() <= kQuotedInputLimit) continue;
+        for (size_t at = message.find(a); at != std::string_view::npos; at = message.find(a, at + a.size()))
+            found.emplace_back(at, a.size());
+    }
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first < y.first : x.second > y.second;
+    });
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    std::string out;
+    size_t i = 0;
+    // The message up to end, its long runs of non-blank bytes shortened.
+    auto runsUpTo = [&](size_t end) {
+        while (i < end) {
+            size_t run = i;
+            while (run < end && !blank(message[run])) ++run;
+            std::string_view text = message.substr(i, run - i);
+            out += text.size() > kQuotedInputLimit ? quotedInput(text) : std::string(text);
+            for (i = run; i < end && blank(message[i]); ++i) out += message[i];
+        }
+    };
+    for (const auto& [at, length] : found) {
+        if (at < i) continue;  // within an argument shown already
+        runsUpTo(at);
+        out += quotedInput(message.substr(at, length));
+        i = at + length;
+    }
+    runsUpTo(message.size());
+    return out;
+}
 
 Utf8StreamBuf::int_type Utf8StreamBuf::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);

@@ -8,6 +8,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/shown.h"
 #include "platform/variant.h"
@@ -45,6 +46,11 @@ std::string quotedText(std::string_view text);
 using platform::kQuotedInputLimit;
 using platform::quotedInput;
 using platform::shownText;
+
+// A message that repeats input (a command-line parser's): each of arguments
+// longer than kQuotedInputLimit that stands in it whole, and each other run of
+// non-blank bytes longer than that, shown as quotedInput shows it.
+std::string shortenedArguments(std::string_view message, const std::vector<std::string>& arguments);
 
 // A stream buffer that passes what it is given on to another one, made valid
 // UTF-8. A character cut short at the end is replaced by finish(). Once the

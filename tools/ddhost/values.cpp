@@ -61,13 +61,32 @@ int32_t integerIn(std::string_view text, int32_t min, int32_t max, const std::st
     return v->asLong();
 }
 
-// The parser's message with the input it quotes (the one quoted token)
-// shortened as quotedInput shortens it.
-std::string parserMessage(const std::string& what) {
-    const size_t first = what.find('\''), last = what.rfind('\'');
-    if (first == std::string::npos || last == first) return what;
-    return what.substr(0, first) + quotedInput(std::string_view(what).substr(first + 1, last - first - 1)) +
-           what.substr(last + 1);
+// The parser's message with the input it quotes, the token it read last,
+// quoted as quotedInput quotes it; the parser's own words around it, quoted
+// too, stay as they are. Without the token, it is found where the parser
+// puts it: after "last read: ", before a closing "; expected ..." if any.
+std::string parserMessage(const std::string& what, const std::optional<std::string>& token = std::nullopt) {
+    constexpr std::string_view lastRead = "last read: '";
+    size_t start = std::string::npos, end = std::string::npos;
+    if (token) {
+        const std::string quoted = "'" + *token + "'";
+        size_t at = what.find(std::string(lastRead) + *token + "'");
+        at = at != std::string::npos ? at + lastRead.size() - 1 : what.rfind(quoted);
+        if (at == std::string::npos) return what;
+        start = at + 1;
+        end = start + token->size();
+    } else if (size_t at = what.find(lastRead); at != std::string::npos) {
+        start = at + lastRead.size();
+        const size_t expected = what.rfind("'; expected ");
+        end = expected != std::string::npos && expected >= start ? expected : what.size() - 1;
+        if (end < start || what[end] != '\'') return what;
+    } else {
+        start = what.find('\'');
+        end = what.rfind('\'');
+        if (start == std::string::npos || end == start) return what;
+        ++start;
+    }
+    return what.substr(0, start - 1) + quotedInput(std::string_view(what).substr(start, end - start)) + what.substr(end + 1);
 }
 
 int16_t commandNumber(std::string_view text) { return int16_t(integerIn(text, 0, 32767, "command number")); }
@@ -113,8 +132,8 @@ public:
     bool end_array() override { return true; }
     bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) override {
         // A number too large for the parser's double: said as parseNumber says it.
-        if (e.id == 406 && depth_ > 0) addNumber(token);
-        return fail("values file " + quotedInput(file_) + " is no JSON: " + parserMessage(e.what()));
+        if (e.id == 406 && depth_ > 0) static_cast<void>(addNumber(token));  // it fails, its reason kept
+        return fail("values file " + quotedInput(file_) + " is no JSON: " + parserMessage(e.what(), token));
     }
 
 private:
@@ -150,47 +169,59 @@ private:
 
 // The bytes of a file as a stream, read as the parser asks for them, up to a
 // limit: past it, at a NUL byte (which the parser would take for the end) or
-// after a failed read, the stream ends and says why.
+// after a failed read, the stream ends and says why. A NUL byte or the limit
+// seen ahead in a chunk read counts only once the parser reaches it: input
+// it refuses before is refused for what it is.
 class BoundedFileBuf : public std::streambuf {
 public:
     BoundedFileBuf(int fd, size_t limit) : fd_(fd), limit_(limit) {}
 
     int error() const { return error_; }          // errno of a failed read, or 0
-    bool tooLarge() const { return tooLarge_; }  // the file holds more than limit bytes
-    std::optional<size_t> nulAt() const { return nulAt_; }  // the offset of a NUL byte met
+    bool tooLarge() const { return reached_ && end_ == End::TooLarge; }  // the file holds more than limit bytes
+    // The offset of a NUL byte the parser reached.
+    std::optional<size_t> nulAt() const { return reached_ && end_ == End::Nul ? std::optional(total_) : std::nullopt; }
 
 protected:
     int_type underflow() override {
+        if (gptr() == egptr() && end_ == End::None) fill();
         if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        if (error_ || tooLarge_ || nulAt_) return traits_type::eof();
-        ssize_t n;
-        do n = ::read(fd_, buffer_, sizeof buffer_);
-        while (n < 0 && errno == EINTR);
-        if (n < 0) error_ = errno;
-        if (n <= 0) return traits_type::eof();
-        size_t take = size_t(n);
-        if (take > limit_ - total_) {
-            tooLarge_ = true;
-            take = limit_ - total_;
-        }
-        if (const void* nul = std::memchr(buffer_, 0, take)) {
-            take = size_t(static_cast<const char*>(nul) - buffer_);
-            nulAt_ = total_ + take;
-            tooLarge_ = false;
-        }
-        total_ += take;
-        if (take == 0) return traits_type::eof();
-        setg(buffer_, buffer_, buffer_ + take);
-        return traits_type::to_int_type(*gptr());
+        reached_ = true;
+        return traits_type::eof();
     }
 
 private:
+    // What ends the stream.
+    enum class End { None, Input, Failed, TooLarge, Nul };
+
+    // Reads the next chunk, up to the limit or a NUL byte.
+    void fill() {
+        ssize_t n;
+        do n = ::read(fd_, buffer_, sizeof buffer_);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+            error_ = n < 0 ? errno : 0;
+            end_ = n < 0 ? End::Failed : End::Input;
+            return;
+        }
+        size_t take = size_t(n);
+        if (take > limit_ - total_) {
+            take = limit_ - total_;
+            end_ = End::TooLarge;
+        }
+        if (const void* nul = std::memchr(buffer_, 0, take)) {
+            take = size_t(static_cast<const char*>(nul) - buffer_);
+            end_ = End::Nul;
+        }
+        total_ += take;
+        setg(buffer_, buffer_, buffer_ + take);
+    }
+
     int fd_;
     size_t limit_;
-    size_t total_ = 0;
+    size_t total_ = 0;  // the bytes passed on
     int error_ = 0;
-    bool tooLarge_ = false;
-    std::optional<size_t> nulAt_;
+    End end_ = End::None;
+    bool reached_ = false;  // the parser has met the end
     char buffer_[65536];
 };
 

@@ -1,0 +1,41 @@
+#pragma once
+// ddhost's exit codes, and how a failure is said on standard error.
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/error.h"
+#include "platform/loader.h"
+
+namespace ddhost {
+
+// Exit codes.
+constexpr int kOk = 0;
+constexpr int kNotRegistered = 1;
+constexpr int kBadInput = 2;
+constexpr int kLoadFailed = 3;
+constexpr int kComponentError = 4;
+constexpr int kRegistryFailed = 5;
+constexpr int kOutputFailed = 6;
+constexpr int kInternalError = 7;
+
+// The server file cannot be loaded, or lacks what a server must have.
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Prints "ddhost: message" on standard error, as shownText shows it.
+void report(const std::string& message);
+// Reports the number, source and description of an automation error the
+// component raised; returns kComponentError.
+int reportAutomationError(const platform::AutomationError& e);
+// Reports a failure and returns its exit code: UsageError kBadInput,
+// LoadError kLoadFailed, an automation error kComponentError, RegistryError
+// kRegistryFailed, anything else kInternalError.
+int reportFailure(const std::exception_ptr& failure);
+
+// Loads the server file into server; its failures are LoadErrors.
+void loadServer(std::optional<platform::LoadedServer>& server, const std::string& path);
+
+}  // namespace ddhost
