@@ -46,11 +46,23 @@ std::string quotedInput(std::string_view text) {
            std::to_string(text.size()) + " bytes)";
 }
 
+std::string escapedDelAndC1(std::string_view json) {
+    std::string out;
+    out.reserve(json.size());
+    for (size_t i = 0; i < json.size(); ++i) {
+        const auto c = static_cast<unsigned char>(json[i]);
+        if (c == 0x7F) appendEscape(out, "\\u00", c);
+        else if (isC1(json, i)) appendEscape(out, "\\u00", static_cast<unsigned char>(json[++i]));
+        else out += char(c);
+    }
+    return out;
+}
+
 std::string jsonQuoted(std::string_view text) {
     std::string out = "\"";
     out.reserve(text.size() + 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -60,12 +72,11 @@ std::string jsonQuoted(std::string_view text) {
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
             default:
-                if (c < 0x20 || c == 0x7F) appendEscape(out, "\\u00", c);
-                else if (isC1(text, i)) appendEscape(out, "\\u00", static_cast<unsigned char>(text[++i]));
+                if (c < 0x20) appendEscape(out, "\\u00", c);
                 else out += char(c);
         }
     }
-    return out + "\"";
+    return escapedDelAndC1(out + "\"");
 }
 
 }  // namespace platform

@@ -13,20 +13,6 @@ namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
-// Whether a C1 character (U+0080 to U+009F: C2 80 to C2 9F) starts at i.
-bool isC1(std::string_view text, size_t i) {
-    return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
-           static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-}
-
-// prefix and the byte in two hexadecimal digits.
-void appendEscape(std::string& out, const char* prefix, unsigned char byte) {
-    static constexpr char digits[] = "0123456789abcdef";
-    out += prefix;
-    out += digits[byte >> 4];
-    out += digits[byte & 0xF];
-}
-
 }  // namespace
 
 void Utf8Repair::put(unsigned char byte, std::string& out) {
@@ -113,19 +99,7 @@ json validJson(const json& j) {
 std::string jsonText(const json& j, int indent) {
     // Replacing again is only a safeguard: validJson leaves nothing to replace.
     const std::string dumped = validJson(j).dump(indent, ' ', false, json::error_handler_t::replace);
-    // Valid UTF-8 outside the texts is ASCII, so DEL and C1 stand in texts only.
-    std::string out;
-    out.reserve(dumped.size());
-    for (size_t i = 0; i < dumped.size(); ++i) {
-        if (dumped[i] == '\x7F') {
-            out += "\\u007f";
-        } else if (isC1(dumped, i)) {
-            appendEscape(out, "\\u00", static_cast<unsigned char>(dumped[++i]));
-        } else {
-            out += dumped[i];
-        }
-    }
-    return out;
+    return platform::escapedDelAndC1(dumped);
 }
 
 std::string quotedText(std::string_view text) { return jsonText(json(std::string(text))); }

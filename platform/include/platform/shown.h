@@ -30,4 +30,9 @@ PLATFORM_API std::string quotedInput(std::string_view text);
 // style. Other bytes stay as they are.
 PLATFORM_API std::string jsonQuoted(std::string_view text);
 
+// JSON text with DEL and the C1 characters, which JSON leaves raw, escaped as
+// \u007f and \u0080 to \u009f. Outside its texts JSON is ASCII, so the text
+// stays valid JSON and reads back the same.
+PLATFORM_API std::string escapedDelAndC1(std::string_view json);
+
 }  // namespace platform
