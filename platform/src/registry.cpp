@@ -77,7 +77,7 @@ size_t registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<G
         if (!old.exists) makeFolders(place);
         checkWritable(place, old);
 
-        WriteLock lock(place, old, timeout);
+        WriteLock lock(place, timeout);
         if (whileLockedForTests) whileLockedForTests();
         old = readFile(place, true);
         Change change = applied(old, place, add, remove);

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 
 #include "registry_internal.h"
 
@@ -77,13 +79,16 @@ void writeAll(int fd, const std::string& bytes, const std::string& tmp) {
     }
 }
 
-// Gives the new copy the old file's owner and group, then the extended
-// attributes that it takes over (and only those: an ACL inherited from the
-// folder goes; the system's own, such as security labels, are left), then its
-// mode: chown clears the set-id bits, and the mode set after the ACL makes the
-// ACL's mask the old group bits, which it was.
+// Gives the new copy the old file's group (its owner, the user running, it
+// has: checkWritable saw to that), then the extended attributes that it takes
+// over (and only those: an ACL inherited from the folder goes; the system's
+// own, such as security labels, are left), then its mode: chown clears the
+// set-id bits, and the mode set after the ACL makes the ACL's mask the old
+// group bits, which it was.
 void keepAttributes(int fd, const std::string& tmp, const std::string& path, const FileState& old) {
-    if (!giveOwner(fd, {old.st.st_uid, old.st.st_gid})) failErrno("cannot keep the owner and group of the registry ", path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || (st.st_gid != old.st.st_gid && ::fchown(fd, uid_t(-1), old.st.st_gid) != 0))
+        failErrno("cannot keep the group of the registry ", path);
     const Attributes now = attributesOf(fd, tmp);
     for (const auto& attribute : now) {
         const std::string& name = attribute.first;
@@ -101,10 +106,15 @@ void keepAttributes(int fd, const std::string& tmp, const std::string& path, con
     if (::fchmod(fd, old.st.st_mode & 07777) != 0) failErrno("cannot keep the mode of the registry ", path);
 }
 
-// The name of a copy: REGISTRY.tmp.PID.N.
+// The name of a copy: REGISTRY.tmp.PID.N, N random so that no name can be
+// made ahead to stop the writer.
 std::string copyPrefix(const std::string& registry) { return registry + ".tmp."; }
-std::string copyName(const std::string& registry, pid_t pid, unsigned n) {
-    return copyPrefix(registry) + std::to_string(pid) + "." + std::to_string(n);
+std::string copyName(const std::string& registry) {
+    static std::atomic<uint64_t> counter{0};
+    uint64_t n = 0;
+    if (::getrandom(&n, sizeof n, GRND_NONBLOCK) != ssize_t(sizeof n))
+        n = (uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) << 8) + counter++;
+    return copyPrefix(registry) + std::to_string(::getpid()) + "." + std::to_string(n);
 }
 
 // The process id in the name of a copy of `registry`, if it is one.
@@ -128,12 +138,15 @@ FileState readFile(const Place& place, bool attributes) {
     // Non-blocking, so that a named pipe in its place cannot hold us up.
     FileDescriptor fd(::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!fd) {
-        if (errno == ENOENT) return s;
-        failErrno("cannot read the registry ", path);
+        if (errno != ENOENT) failErrno("cannot read the registry ", path);
+        ensureLockFileTrusted(place);
+        return s;
     }
     if (::fstat(fd.get(), &s.st) != 0) failErrno("cannot read the registry ", path);
     if (S_ISDIR(s.st.st_mode)) fail("cannot read the registry " + path, EISDIR);
     if (!S_ISREG(s.st.st_mode)) throw RegistryError("cannot read the registry " + path + ": not a regular file");
+    ensureTrusted(s.st, Step::registry, path, path);
+    ensureLockFileTrusted(place);
     s.exists = true;
     try {
         // Room for the bytes that fstat tells (one more shows a larger file).
@@ -159,15 +172,15 @@ void checkWritable(const Place& place, const FileState& file) {
                             " hard links, and replacing it would part them");
     if (::faccessat(place.folder.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0)
         failErrno("cannot write the registry ", path);
-    if (!mayKeepOwner(file.st))
+    // Only its owner's copy (or root's) can have the owner that it has.
+    if (::geteuid() != 0 && file.st.st_uid != ::geteuid())
         throw RegistryError("cannot write the registry " + path + ": it belongs to uid " + std::to_string(file.st.st_uid) +
                             ", and a new copy made by uid " + std::to_string(::geteuid()) + " cannot keep that owner");
 }
 
 FileDescriptor makeCopyFile(const Place& place, mode_t mode, std::string& name) {
-    static std::atomic<unsigned> counter{0};
     for (int attempt = 0;; ++attempt) {
-        name = copyName(place.name, ::getpid(), counter++);
+        name = copyName(place.name);
         FileDescriptor fd(::openat(place.folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (fd) return fd;
         if (errno != EEXIST || attempt == 100)
@@ -186,13 +199,11 @@ void replaceFile(const Place& place, const FileState& old, const std::string& by
     const int folder = place.folder.get();
     std::string name;
     // An existing file's copy starts private and takes the old mode below; a
-    // new one gets the usual mode under the umask.
-    FileDescriptor fd = makeCopyFile(place, old.exists ? 0600 : 0666, name);
+    // new one gets 0644 less the umask: no one else may write a registry.
+    FileDescriptor fd = makeCopyFile(place, old.exists ? 0600 : 0644, name);
     const std::string tmp = join(place.folderPath, name);
     try {
         if (old.exists) keepAttributes(fd.get(), tmp, path, old);
-        else if (!takeOwner(fd.get(), folder, nullptr))
-            failErrno("cannot create the registry ", path, ": cannot give it the owner and group of its folder");
         writeAll(fd.get(), bytes, tmp);
         if (::fsync(fd.get()) != 0) failErrno("cannot write ", tmp);
         if (fd.close() != 0) failErrno("cannot write ", tmp);
@@ -208,8 +219,10 @@ void replaceFile(const Place& place, const FileState& old, const std::string& by
 }
 
 // Removes the copies that writers which are gone left beside the registry
-// (killed between creating and renaming theirs). Runs under the lock; best
-// effort: a folder that cannot be listed keeps them.
+// (killed between creating and renaming theirs): only what this writer could
+// have made, a regular file of the user running with one link, in a folder
+// that no one else may write. Runs under the lock; best effort: a folder that
+// cannot be listed keeps them.
 void removeStaleCopies(const Place& place) {
     const int folder = place.folder.get();
     FileDescriptor listed(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -218,8 +231,12 @@ void removeStaleCopies(const Place& place) {
     static_cast<void>(listed.release());  // closedir closes it
     while (const dirent* e = ::readdir(dir)) {
         const std::optional<pid_t> pid = writerOf(e->d_name, place.name);
-        if (pid && *pid > 0 && *pid != ::getpid() && ::kill(*pid, 0) != 0 && errno == ESRCH)
-            static_cast<void>(::unlinkat(folder, e->d_name, 0));  // best effort, see above
+        if (!pid || *pid <= 0 || *pid == ::getpid() || ::kill(*pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::fstatat(folder, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+            st.st_uid != ::geteuid())
+            continue;
+        static_cast<void>(::unlinkat(folder, e->d_name, 0));  // best effort, see above
     }
     static_cast<void>(::closedir(dir));  // nothing was written through it
 }

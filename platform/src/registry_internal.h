@@ -1,7 +1,7 @@
 #pragma once
-// What the parts of the class registry share: the text format, the registry's
-// place (its folder, open, and its name there), who owns what a writer makes,
-// the file as read and its atomic replacement, and the lock.
+// What the parts of the class registry share: the text format, whom it
+// trusts, the registry's place (its folder, open, and its name there), the
+// file as read and its atomic replacement, and the lock.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -75,6 +75,25 @@ auto withMemory(const std::string& file, F f) -> decltype(f()) {
 // Throws std::invalid_argument when a field of the entry cannot be stored.
 void checkEntry(const RegistryEntry& e);
 
+// ---- Whom the registry trusts (registry_trust.cpp) ----
+
+// What is met on the way to the registry, and the registry's own files.
+enum class Step { link, folder, ownFolder, registry, lockFile };
+
+// Whether the user running may use what `uid` owns: the effective uid's own
+// and root's.
+bool trusted(uid_t uid);
+// The one rule for every operation: a registry is used only when every link
+// and folder on its way, its own folder, the registry file and its lock file
+// belong to the user running or to root, and no one else may change them: no
+// other user may write a folder on the way unless it has the sticky bit, nor
+// the registry's own folder or the registry file at all (an ACL that lets
+// another user write shows in the group bits as its mask). `st` is what was
+// opened at that step, `path` names it. Throws RegistryError naming the path,
+// what is wrong and what to do; nothing is ever given another owner.
+void ensureTrusted(const struct stat& st, Step step, const std::string& path, const std::string& registry);
+void ensureTrusted(int fd, Step step, const std::string& path, const std::string& registry);
+
 // ---- The registry's place (registry_place.cpp) ----
 
 // Where the registry file is: the folder that holds it, open, and its name in
@@ -93,36 +112,15 @@ struct Place {
     bool missingBehindLink = false;     // a link led to where they are missing
 };
 
-// Finds the registry file's place. As root a link is followed only when root
-// owns it or the owner of the link owns what it leads to (for a target not
-// there yet, its folder): another user's link cannot have root read or write
-// a file of someone else. Throws RegistryError when the path names a folder
-// or cannot be followed.
+// Finds the registry file's place, each link and folder on the way judged by
+// ensureTrusted as it is opened, and the registry's own folder once reached.
+// Throws RegistryError when the path names a folder, cannot be followed or
+// breaks that rule.
 Place locate(const std::string& registryPath);
 // Creates the missing folders of a registry that is to be created (refused
-// when a link points there), each as root with its parent's owner and group.
+// when a link points there), mode 0755 less the umask; each is judged again
+// as opened after making it, so that a folder put there by another is refused.
 void makeFolders(Place& place);
-
-// ---- Who owns what a writer makes (registry_owner.cpp) ----
-
-struct Owner {
-    uid_t uid;
-    gid_t gid;
-};
-// The owner a file or folder that we make takes. Root, writing for a user
-// (sudo keeping HOME), leaves the user's files theirs: a file that stands for
-// the registry (its lock file) takes the registry's owner and group when it
-// exists, anything else (a folder, a new registry and its lock file) those of
-// the folder it is made in. Other users give nothing: what they make is theirs.
-// The copy that replaces a registry keeps the registry's owner whoever writes.
-// Gives fd, what we just made in `folder`, that owner; true when it has it
-// or there is none to give, false with errno set when that fails.
-bool takeOwner(int fd, int folder, const struct stat* registry);
-// Gives the open file or folder the owner; false with errno set when that fails.
-bool giveOwner(int fd, const Owner& owner);
-// Whether a new copy of the registry made by us can keep its owner: only root
-// and the owner can give a file that owner (the group is left to fchown).
-bool mayKeepOwner(const struct stat& registry);
 
 // ---- The file and its atomic replacement (registry_file.cpp) ----
 
@@ -137,19 +135,22 @@ struct FileState {
     Attributes attributes;  // read when asked for
 };
 
-// The registry as it is; no file is an empty one (exists false).
+// The registry as it is, judged by ensureTrusted with its lock file; no file
+// is an empty one (exists false).
 FileState readFile(const Place& place, bool attributes = false);
 // Refuses a registry that we could not replace, before anything is created.
 void checkWritable(const Place& place, const FileState& file);
 // A new file beside the registry under a name of its own
-// (REGISTRY.tmp.PID.N), opened for writing with `mode`; its name in `name`.
+// (REGISTRY.tmp.PID.N, N random), opened for writing with `mode`; its name in
+// `name`.
 FileDescriptor makeCopyFile(const Place& place, mode_t mode, std::string& name);
 // Replaces the file in one step with `bytes`, keeping what `old` had (a new
-// file made by root takes its folder's owner and group); `beforeRename` may
-// still refuse, the registry then left as it was.
+// file gets mode 0644 less the umask); `beforeRename` may still refuse, the
+// registry then left as it was.
 void replaceFile(const Place& place, const FileState& old, const std::string& bytes,
                  const std::function<void()>& beforeRename);
-// Removes the copies that writers which are gone left beside the registry.
+// Removes the copies that writers which are gone left beside the registry:
+// regular files of the user running with one link.
 void removeStaleCopies(const Place& place);
 
 // ---- The lock (registry_lock.cpp) ----
@@ -162,13 +163,20 @@ struct LockTimeout {
 };
 LockTimeout lockTimeout();
 
+// The lock file's name beside the registry file `name`.
+inline std::string lockNameOf(const std::string& name) { return name + ".lock"; }
+// Refuses a lock file beside the registry that breaks the rule of
+// ensureTrusted, read without opening it; none there is fine.
+void ensureLockFileTrusted(const Place& place);
+
 // Serialises read-modify-write between processes through a lock file beside
 // the registry file (REGISTRY.lock), never followed through a link.
 class WriteLock {
 public:
     // Gives up with RegistryError when the lock cannot be taken in time, or at
-    // once when the registry's folder is removed.
-    WriteLock(const Place& place, const FileState& registry, const LockTimeout& timeout);
+    // once when the registry's folder is removed or the lock file breaks the
+    // rule of ensureTrusted.
+    WriteLock(const Place& place, const LockTimeout& timeout);
     // Throws RegistryError unless the lock file's name still names the file
     // locked: another process may have locked a new one meanwhile.
     void ensureLockFileUnchanged() const;
@@ -183,7 +191,9 @@ private:
 };
 
 // Called by every update with the lock held, before the registry is read
-// again: the tests act there as another process might. Empty otherwise.
+// again, and between making a missing folder and opening it: the tests act
+// there as another process might. Empty otherwise.
 PLATFORM_API extern std::function<void()> whileLockedForTests;
+PLATFORM_API extern std::function<void()> afterMakingFolderForTests;
 
 }  // namespace platform::registry_detail

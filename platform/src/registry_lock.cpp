@@ -14,6 +14,7 @@
 namespace platform::registry_detail {
 
 std::function<void()> whileLockedForTests;
+std::function<void()> afterMakingFolderForTests;
 
 namespace {
 
@@ -39,15 +40,13 @@ bool linkUnnamed(int fd, int folder, const std::string& name) {
     return ::linkat(AT_FDCWD, path, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-// Makes the lock file, already open to every user who may write the registry
-// when it gets its name: mode 0644 whatever the umask and, made by root, the
-// owner and group of the registry (or with none yet of its folder), so that a
-// writer killed at any point never leaves one that locks the registry's owner
-// out. It is made without a name (or, where the file system cannot, under a
-// copy's name, which the sweep of stale copies removes) and then linked.
-// None, errno EEXIST, when another process made one first.
-FileDescriptor makeLockFile(const Place& place, const std::string& lockName, const std::string& lockFile,
-                            const FileState& registry) {
+// Makes the lock file, already with its final mode when it gets its name:
+// 0644 whatever the umask, so that a writer killed at any point never leaves
+// one that another writer of the registry cannot open. It is made without a
+// name (or, where the file system cannot, under a copy's name, which the sweep
+// of stale copies removes) and then linked. None, errno EEXIST, when another
+// process made one first.
+FileDescriptor makeLockFile(const Place& place, const std::string& lockName, const std::string& lockFile) {
     const int folder = place.folder.get();
     std::string named;  // the copy's name, when it is made under one
     auto failure = [&](const char* what) {
@@ -58,8 +57,6 @@ FileDescriptor makeLockFile(const Place& place, const std::string& lockName, con
     };
     auto share = [&](const FileDescriptor& fd) {
         if (::fchmod(fd.get(), 0644) != 0) throw failure("share");
-        // Best effort: mode 0644 alone lets the owner open it.
-        static_cast<void>(takeOwner(fd.get(), folder, registry.exists ? &registry.st : nullptr));
     };
     bool linked = false;
     FileDescriptor fd(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644));
@@ -87,16 +84,16 @@ FileDescriptor makeLockFile(const Place& place, const std::string& lockName, con
 }
 
 // The lock file beside the registry, opened without blocking and without
-// following a link: anything but a regular file is refused. With none there,
-// one is made.
+// following a link: anything but a regular file of the user running or root
+// is refused. With none there, one is made.
 FileDescriptor openLockFile(const Place& place, const std::string& lockName, const std::string& lockFile,
-                            const FileState& registry, Clock::time_point deadline) {
+                            Clock::time_point deadline) {
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
     for (int attempt = 0;; ++attempt) {
         FileDescriptor fd(::openat(place.folder.get(), lockName.c_str(), flags));
         if (!fd && errno == ENOENT) {
             ensureFolderThere(place);
-            fd = makeLockFile(place, lockName, lockFile, registry);
+            fd = makeLockFile(place, lockName, lockFile);
             if (!fd) {
                 // Another process made one between our two tries: open it after a pause.
                 if (attempt >= 10 && Clock::now() >= deadline)
@@ -124,11 +121,21 @@ FileDescriptor openLockFile(const Place& place, const std::string& lockName, con
         if (::fstat(fd.get(), &st) != 0) failErrno("cannot lock the registry ", place.path, ": ", lockFile);
         if (!S_ISREG(st.st_mode))
             throw RegistryError("cannot lock the registry " + place.path + ": " + lockFile + " is not a regular file");
+        ensureTrusted(st, Step::lockFile, lockFile, place.path);
         return fd;
     }
 }
 
 }  // namespace
+
+void ensureLockFileTrusted(const Place& place) {
+    const std::string name = lockNameOf(place.name);
+    struct stat st {};
+    if (::fstatat(place.folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        ensureTrusted(st, Step::lockFile, join(place.folderPath, name), place.path);
+    else if (errno != ENOENT)
+        failErrno("cannot read the registry ", place.path, ": cannot read its lock file ", join(place.folderPath, name));
+}
 
 LockTimeout lockTimeout() {
     constexpr const char* kName = "DD_PLATFORM_REGISTRY_LOCK_TIMEOUT";
@@ -166,12 +173,12 @@ LockTimeout lockTimeout() {
 // locking, the name must still be the file locked (else we lock the new one),
 // and right before the registry is replaced, still is
 // (ensureLockFileUnchanged). Every retry pauses first.
-WriteLock::WriteLock(const Place& place, const FileState& registry, const LockTimeout& timeout)
-    : place_(place), lockName_(place.name + ".lock"), lockFile_(join(place.folderPath, lockName_)) {
+WriteLock::WriteLock(const Place& place, const LockTimeout& timeout)
+    : place_(place), lockName_(lockNameOf(place.name)), lockFile_(join(place.folderPath, lockName_)) {
     const Clock::time_point deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout.seconds));
     for (int attempt = 0;; ++attempt) {
-        fd_ = openLockFile(place, lockName_, lockFile_, registry, deadline);
+        fd_ = openLockFile(place, lockName_, lockFile_, deadline);
         while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
             int err = errno;
             if (err == EINTR) continue;

@@ -1,8 +1,8 @@
 // The registry's place: the folder that holds the registry file, open, and the
 // file's name there, reached one part of the path at a time so that each link
-// on the way is judged on what was opened, never on a name looked up again.
+// and folder on the way is judged on what was opened, never on a name looked
+// up again.
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,16 +14,6 @@ namespace {
 
 constexpr int kMaxLinks = 40;
 constexpr int kPathFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
-
-// "uid 1000 (alice)", or "uid 1000" for one the user database does not know.
-std::string whose(uid_t uid) {
-    std::string out = "uid " + std::to_string(uid);
-    passwd pw{}, *found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &pw, buffer, sizeof buffer, &found) == 0 && found && pw.pw_name)
-        out += std::string(" (") + pw.pw_name + ")";
-    return out;
-}
 
 // The parts of a path, empty ones and "." left out.
 std::vector<std::string> partsOf(const std::string& path) {
@@ -55,9 +45,11 @@ public:
     explicit Walk(const std::string& registry) : registry_(registry) {}
 
     // Where `path` starts: "/" when it is absolute, else the folder `from`
-    // (AT_FDCWD: the current folder). Its path as shown in `shown`.
+    // (AT_FDCWD: the current folder). Its path as shown in `shown`. A folder
+    // opened here is on the way; `from` was judged when it was reached.
     FileDescriptor start(const std::string& path, int from, const std::string& fromShown, std::string& shown) {
         FileDescriptor fd;
+        const bool opened = from == AT_FDCWD || (!path.empty() && path.front() == '/');
         if (!path.empty() && path.front() == '/') {
             fd.reset(::open("/", kPathFlags | O_DIRECTORY));
             shown = "/";
@@ -65,13 +57,15 @@ public:
             fd.reset(from == AT_FDCWD ? ::open(".", kPathFlags | O_DIRECTORY) : ::fcntl(from, F_DUPFD_CLOEXEC, 0));
             shown = fromShown;
         }
-        if (!fd) failErrno("cannot read the registry ", registry_, ": cannot open the folder ", shown.empty() ? "." : shown);
+        const std::string folder = shown.empty() ? "." : shown;
+        if (!fd) failErrno("cannot read the registry ", registry_, ": cannot open the folder ", folder);
+        if (opened) ensureTrusted(fd.get(), Step::folder, folder, registry_);
         return fd;
     }
 
-    // The folder reached from `at` through `parts`, each link followed as
-    // judge allows; `shown` goes along. A part that does not exist ends the
-    // walk: it and the parts after it are put in `missing`.
+    // The folder reached from `at` through `parts`, each link and folder
+    // judged as it is opened; `shown` goes along. A part that does not exist
+    // ends the walk: it and the parts after it are put in `missing`.
     FileDescriptor folders(FileDescriptor at, std::string& shown, const std::vector<std::string>& parts,
                            std::vector<std::string>& missing) {
         for (size_t i = 0; i < parts.size(); ++i) {
@@ -85,12 +79,11 @@ public:
             struct stat st {};
             if (::fstat(next.get(), &st) != 0) failErrno("cannot read the registry ", registry_);
             if (S_ISLNK(st.st_mode)) {
+                ensureTrusted(st, Step::link, path, registry_);
                 const std::string to = target(next.get(), path);
                 std::string toShown;
                 std::vector<std::string> toMissing;
-                FileDescriptor reached = folders(start(to, at.get(), shown, toShown), toShown, partsOf(to), toMissing);
-                judge(st, path, reached.get(), to);
-                at = std::move(reached);
+                at = folders(start(to, at.get(), shown, toShown), toShown, partsOf(to), toMissing);
                 shown = toShown;
                 if (!toMissing.empty()) {
                     behindLink = true;
@@ -101,6 +94,7 @@ public:
                 continue;
             }
             if (!S_ISDIR(st.st_mode)) fail("cannot read the registry " + registry_, ENOTDIR);
+            ensureTrusted(st, Step::folder, path, registry_);
             at = std::move(next);
             shown = path;
         }
@@ -120,27 +114,10 @@ public:
         return to;
     }
 
-    // As root, a link is followed only when root owns it, or when its owner
-    // owns what it leads to (`reached`, open): a link that another user
-    // planted cannot lead root to a file or folder of someone else. Other
-    // users follow any link, which can lead them nowhere they could not go.
-    void judge(const struct stat& link, const std::string& path, int reached, const std::string& to) const {
-        if (!root_ || link.st_uid == 0) return;
-        struct stat st {};
-        if (::fstat(reached, &st) != 0) failErrno("cannot follow the registry link ", path);
-        if (st.st_uid == link.st_uid) return;
-        const std::string which = path == registry_ ? "the registry link " + path
-                                                    : "the link " + path + " on the way to the registry " + registry_;
-        throw RegistryError("cannot follow " + which + ": it belongs to " + whose(link.st_uid) + " and leads to " +
-                            quotedInput(to) + ", which belongs to " + whose(st.st_uid) +
-                            "; as root, a link is followed only when root owns it or the owner of what it leads to");
-    }
-
     bool behindLink = false;  // a missing part was reached through a link
 
 private:
     const std::string& registry_;
-    const bool root_ = ::geteuid() == 0;
     int links_ = 0;
 };
 
@@ -174,6 +151,7 @@ Place locate(const std::string& registryPath) {
     FileDescriptor entry = p.missing.empty() ? entryOf(p.folder.get(), p.name, p.path) : FileDescriptor();
     struct stat st {};
     while (entry && isLink(entry.get(), st, p.path)) {
+        ensureTrusted(st, Step::link, p.path, registryPath);
         const std::string to = walk.target(entry.get(), p.path);
         const std::string next = to[0] == '/' || p.path.find('/') == std::string::npos ? to : folderOf(p.path) + "/" + to;
         checkFileName(next, p.path);
@@ -185,8 +163,6 @@ Place locate(const std::string& registryPath) {
                          partsOf(toSlash == std::string::npos ? "" : to.substr(0, toSlash + 1)), missing);
         const std::string name = lastPartOf(to);
         FileDescriptor reached = missing.empty() ? entryOf(folder.get(), name, next) : FileDescriptor();
-        // What it leads to, or for a target not there yet its folder.
-        walk.judge(st, p.path, reached ? reached.get() : folder.get(), to);
         p.folder = std::move(folder);
         p.folderPath = toShown.empty() ? "." : toShown;
         shown = toShown;
@@ -197,6 +173,7 @@ Place locate(const std::string& registryPath) {
         entry = std::move(reached);
     }
     p.missingBehindLink = walk.behindLink || (!p.link.empty() && !p.missing.empty());
+    if (p.missing.empty()) ensureTrusted(p.folder.get(), Step::ownFolder, p.folderPath, p.path);
     return p;
 }
 
@@ -210,14 +187,17 @@ void makeFolders(Place& p) {
         throw RegistryError("cannot create the registry " + p.path + ": the folder " + folder +
                             ", to which a link on its way points, does not exist");
     }
-    for (const std::string& part : p.missing) {
+    for (size_t i = 0; i < p.missing.size(); ++i) {
+        const std::string& part = p.missing[i];
         const std::string path = join(p.folderPath, part);
-        const bool made = ::mkdirat(p.folder.get(), part.c_str(), 0777) == 0;
-        if (!made && errno != EEXIST) failErrno("cannot create the folder ", path);
+        if (::mkdirat(p.folder.get(), part.c_str(), 0755) != 0 && errno != EEXIST)
+            failErrno("cannot create the folder ", path);
+        if (afterMakingFolderForTests) afterMakingFolderForTests();
+        // What has the name now, made by us or not, is judged as any folder.
         FileDescriptor next(::openat(p.folder.get(), part.c_str(), kPathFlags | O_DIRECTORY));
         if (!next) failErrno("cannot create the folder ", path);
-        if (made && !takeOwner(next.get(), p.folder.get(), nullptr))
-            failErrno("cannot create the folder ", path, ": cannot give it the owner and group of ", p.folderPath);
+        const bool own = i + 1 == p.missing.size();
+        ensureTrusted(next.get(), own ? Step::ownFolder : Step::folder, path, p.path);
         p.folder = std::move(next);
         p.folderPath = path;
     }

@@ -307,6 +307,7 @@ struct Row {
     const char* timeout = nullptr;  // DD_PLATFORM_REGISTRY_LOCK_TIMEOUT (0.3 when the lock is held)
     bool xattrs = false;  // needs extended attributes and ACLs in the temporary folder
     std::vector<std::string> notKept = {};  // extended attributes that the new copy does not take over
+    std::vector<std::string> stays = {};    // files beside it, relative to dir, that must stay as they were
 };
 
 // The file belongs to nobody, as the registry of the ordinary user that
@@ -363,13 +364,17 @@ protected:
         SCOPED_TRACE(row.name + (registering ? ": register" : ": unregister"));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        fs::permissions(dir_, fs::perms::all);  // reachable by an ordinary user
+        // The registry's folder: the user's who runs the row, no one else may write it.
+        fs::permissions(dir_, fs::perms(0755));
+        if (row.unprivileged) ownedByNobody(dir_);
         fs::path registry = dir_ / "registry";
         registry_.set(registry.string());
         lockTimeout_.set(std::nullopt);
         row.make(dir_);
         fs::path checked = dir_ / row.checked;
         const Snapshot path0 = snapshot(registry), file0 = snapshot(checked);
+        std::vector<Snapshot> stays0;
+        for (const std::string& name : row.stays) stays0.push_back(snapshot(dir_ / name));
         const fs::path lockFile = checked.string() + ".lock";
         const bool lock0 = fs::exists(fs::symlink_status(lockFile));
 
@@ -409,7 +414,7 @@ protected:
                 for (const std::string& name : row.notKept) EXPECT_EQ(kept.erase(name), 1u) << name << " was not there";
                 EXPECT_EQ(file.xattrs, kept);
             } else if (file.exists) {
-                EXPECT_EQ(file.mode, 0666 & ~currentUmask());
+                EXPECT_EQ(file.mode, 0644 & ~currentUmask());
             }
             if (path0.exists) {
                 EXPECT_EQ(snapshot(registry).link, path0.link);
@@ -419,9 +424,14 @@ protected:
                 EXPECT_EQ(fs::exists(fs::symlink_status(lockFile)), lock0) << "the registry was locked";
             }
         }
-        for (const auto& e : fs::recursive_directory_iterator(dir_, fs::directory_options::skip_permission_denied))
-            EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << "left behind: " << e.path();
-        fs::permissions(dir_, fs::perms::all);  // removable again
+        for (size_t i = 0; i < row.stays.size(); ++i)
+            EXPECT_TRUE(snapshot(dir_ / row.stays[i]) == stays0[i]) << row.stays[i] << " changed";
+        for (const auto& e : fs::recursive_directory_iterator(dir_, fs::directory_options::skip_permission_denied)) {
+            const std::string name = e.path().filename().string();
+            if (std::find(row.stays.begin(), row.stays.end(), name) != row.stays.end()) continue;
+            EXPECT_EQ(name.find(".tmp."), std::string::npos) << "left behind: " << e.path();
+        }
+        fs::permissions(dir_, fs::perms::owner_all);  // removable again
     }
 };
 
@@ -444,13 +454,18 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
         setXattr(r, "user.origin", "edited by hand");
         setXattr(r, "user.empty", "");
         setXattr(r, "system.posix_acl_access",
-                 acl({{kUserObj, 6, kNoId}, {kGroupObj, 4, kNoId}, {kGroup, 6, 4322}, {kMask, 6, kNoId}, {kOther, 0, kNoId}}));
+                 acl({{kUserObj, 6, kNoId}, {kGroupObj, 0, kNoId}, {kGroup, 4, 4322}, {kMask, 4, kNoId}, {kOther, 0, kNoId}}));
         if (::geteuid() == 0) {
             setXattr(r, "trusted.origin", "root's");
             setXattr(r, "security.origin", "a label");
         }
     };
     auto asRoot = [](std::vector<std::string> names) { return ::geteuid() == 0 ? names : std::vector<std::string>{}; };
+    const std::string gone = std::to_string(goneProcess());
+    const std::string theirs = "registry.tmp." + gone + ".5", linked = "registry.tmp." + gone + ".6",
+                      folderCopy = "registry.tmp." + gone + ".7";
+    std::vector<std::string> plantedForUs;  // the names a counter from 0 would give this process's copies
+    for (int n = 0; n <= 100; ++n) plantedForUs.push_back("registry.tmp." + std::to_string(::getpid()) + "." + std::to_string(n));
     std::vector<Row> rows = {
         {"no file, no folder", [](const fs::path& dir) { ::setenv("DD_PLATFORM_REGISTRY", (dir / "sub/registry").c_str(), 1); },
          "sub/registry", yields(A + "\n" + B + "\n"), noFile()},
@@ -463,11 +478,11 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          yields("# c\r\n" + A + "\r\n" + F + "\r\n" + B + "\r\n"), yields("# c\r\n" + F + "\r\n")},
         {"last line without an end", file(F + "\n" + A), "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n")},
         {"mode 0600", file(F + "\n" + A + "\n", 0600), "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n")},
-        {"another owner",
+        {"another group",
          [&](const fs::path& dir) {
              file(F + "\n" + A + "\n", 0640)(dir);
              if (::geteuid() == 0) {
-                 EXPECT_EQ(::chown((dir / "registry").c_str(), 4321, 4322), 0);
+                 EXPECT_EQ(::chown((dir / "registry").c_str(), 0, 4322), 0);
              }
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n")},
@@ -524,12 +539,11 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          "other", fails("hard links"), fails("hard links")},
         {"lock held", file(F + "\n" + A + "\n"), "registry", fails("gave up after 0.3 s"), fails("gave up after 0.3 s"), false,
          true},
-        {"a folder we may write and search but not read (0333)",
+        {"a folder we may write and search but not read (0300)",
          [&](const fs::path& dir) {
              file(F + "\n" + A + "\n")(dir);
              ownedByNobody(dir / "registry");
-             fs::permissions(dir, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
-                                      fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec);
+             fs::permissions(dir, fs::perms::owner_write | fs::perms::owner_exec);
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true},
         {"one byte more than the limit",
@@ -557,42 +571,61 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
              fs::create_symlink("registry", dir / "registry.lock");
          },
          "registry", fails("registry.lock is not a regular file (a symbolic link"), fails("registry.lock is not a regular file")},
-        {"a lock file that root made under umask 077",
+        {"a lock file made under umask 077",
          [&](const fs::path& dir) {
              file(A + "\n")(dir);
              ownedByNobody(dir / "registry");
-             const mode_t umask0 = ::umask(077);
-             EXPECT_TRUE(registryRemove(kA));
-             ::umask(umask0);
+             ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
+             const Result r = attempt(
+                 [&] {
+                     ::umask(077);
+                     return m.unregisterServer();
+                 },
+                 true);
+             EXPECT_EQ(r.hr, S_OK) << r.error;
+             struct stat st {};
+             EXPECT_EQ(::stat((dir / "registry.lock").c_str(), &st), 0);
+             EXPECT_EQ(st.st_mode & 07777, 0644u);
              put(dir / "registry", F + "\n" + A + "\n");
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true},
-        {"a lock file that another user's attempt would leave under umask 077",
+        {"another user's attempt, refused before it makes a lock file",
          [&](const fs::path& dir) {
-             file(F + "\n" + A + "\n", 0666)(dir);
+             file(F + "\n" + A + "\n")(dir);
              ownedByNobody(dir / "registry");
              ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
-             Result r = attempt(
-                 [&] {
-                     const mode_t umask0 = ::umask(077);
-                     HResult hr = m.registerServer();
-                     ::umask(umask0);
-                     return hr;
-                 },
-                 true, kSomeoneElse);
+             const Result r = attempt([&] { return m.registerServer(); }, true, kSomeoneElse);
              if (::geteuid() == 0) {
-                 EXPECT_NE(r.error.find("a new copy made by uid 65533 cannot keep that owner"), std::string::npos) << r.error;
+                 EXPECT_NE(r.error.find("the folder " + dir.string() + " belongs to uid 65534"), std::string::npos) << r.error;
+                 EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "registry.lock")));
              }
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true},
+        // The sweep removes only what a writer of ours could have made: not
+        // another user's file, one with other links, or a folder.
         {"copies that writers which are gone left behind",
          [&](const fs::path& dir) {
              file(F + "\n" + A + "\n")(dir);
-             const std::string gone = std::to_string(goneProcess());
              put(dir / ("registry.tmp." + gone + ".0"), F + "\n" + A + "\n" + B + "\n");
              put(dir / ("registry.tmp." + gone + ".12"), F + "\n");
+             put(dir / theirs, "another user's\n");
+             if (::geteuid() == 0) {
+                 EXPECT_EQ(::chown((dir / theirs).c_str(), kNobody, kNobody), 0);
+             }
+             put(dir / linked, "linked\n");
+             fs::create_hard_link(dir / linked, dir / "linked-elsewhere");
+             fs::create_directory(dir / folderCopy);
          },
-         "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n")},
+         "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), false, false, nullptr, false, {},
+         {theirs, linked, "linked-elsewhere", folderCopy}},
+        // A copy's name cannot be taken ahead to stop the writer.
+        {"names of copies made ahead for this writer",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             for (const std::string& name : plantedForUs) put(dir / name, "planted\n");
+         },
+         "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), false, false, nullptr, false, {},
+         plantedForUs},
         {"read-only in a read-only folder, registered already",
          [&](const fs::path& dir) {
              file(F + "\n" + A + "\n" + B + "\n", 0444)(dir);
@@ -660,51 +693,6 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), false, false, nullptr, true},
     };
-    // As root, a link on the way is followed only when root owns it or its
-    // owner owns what it leads to (for a target not there yet, its folder).
-    auto plantedBy = [](uid_t uid, const fs::path& link) { EXPECT_EQ(::lchown(link.c_str(), uid, uid), 0) << link; };
-    auto rootsFile = [&](const fs::path& dir) {
-        put(dir / "etc-file", "root ALL=(ALL) ALL\n");
-        ::chmod((dir / "etc-file").c_str(), 0440);
-    };
-    const std::string refused = "it belongs to uid 65534";
-    const std::vector<Row> asRootOnly = {
-        {"as root, another user's link to root's file",
-         [&](const fs::path& dir) {
-             rootsFile(dir);
-             fs::create_symlink("etc-file", dir / "registry");
-             plantedBy(kNobody, dir / "registry");
-         },
-         "etc-file", fails(refused), fails(refused)},
-        {"as root, another user's link to root's folder on the way",
-         [&](const fs::path& dir) {
-             fs::create_directories(dir / "home");
-             fs::create_directories(dir / "roots");
-             EXPECT_EQ(::chown((dir / "home").c_str(), kNobody, kNobody), 0);
-             fs::create_symlink(dir / "roots", dir / "home/.ddplatform");
-             plantedBy(kNobody, dir / "home/.ddplatform");
-             ::setenv("DD_PLATFORM_REGISTRY", (dir / "home/.ddplatform/registry").c_str(), 1);
-         },
-         "roots/registry", fails(refused), fails(refused)},
-        {"as root, another user's link to a file not there yet in root's folder",
-         [&](const fs::path& dir) {
-             fs::create_directories(dir / "roots");
-             fs::create_symlink(dir / "roots/registry", dir / "registry");
-             plantedBy(kNobody, dir / "registry");
-         },
-         "roots/registry", fails(refused), fails(refused)},
-        {"as root, a user's link to the user's own file",
-         [&](const fs::path& dir) {
-             put(dir / "users", F + "\n" + A + "\n");
-             ownedByNobody(dir / "users");
-             fs::create_symlink("users", dir / "registry");
-             plantedBy(kNobody, dir / "registry");
-         },
-         "users", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n")},
-    };
-    if (::geteuid() == 0)
-        rows.insert(std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.xattrs; }), asRootOnly.begin(),
-                    asRootOnly.end());
     fs::create_directories(dir_);
     const bool xattrs = xattrsSupported(dir_);
     for (const Row& row : rows) {
@@ -1040,11 +1028,10 @@ bool filterSystemCalls(const std::vector<long>& kill, bool noUnnamedFiles) {
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-// A writer under umask 077 (root writing a user's registry, where we are root)
-// is killed at each step of making the lock file, made without a name or, on
-// a file system without unnamed files, under a temporary one: any lock file it
-// leaves has mode 0644 and the registry owner's ids from the moment it has its
-// name, and the owner's own register works and removes what was left. Not
+// A writer under umask 077 is killed at each step of making the lock file,
+// made without a name or, on a file system without unnamed files, under a
+// temporary one: any lock file it leaves has mode 0644 from the moment it has
+// its name, and the next register works and removes what was left. Not
 // killed, it writes the registry and leaves only the lock file.
 TEST_F(RegistryTest, AWriterKilledWhileMakingTheLockFileLocksNoOneOut) {
     struct Moment {
@@ -1057,11 +1044,6 @@ TEST_F(RegistryTest, AWriterKilledWhileMakingTheLockFileLocksNoOneOut) {
                                    __NR_fchmod,
 #endif
                                    __NR_fchmodat}},
-        {"giving it its owner", {
-#ifdef __NR_fchown
-                                    __NR_fchown,
-#endif
-                                    __NR_fchownat}},
         {"giving it its name", {
 #ifdef __NR_link
                                    __NR_link,
@@ -1069,20 +1051,13 @@ TEST_F(RegistryTest, AWriterKilledWhileMakingTheLockFileLocksNoOneOut) {
                                    __NR_linkat}},
         {"not killed", {}},
     };
-    const bool root = ::geteuid() == 0;
-    const uid_t owner = root ? kNobody : ::geteuid();
-    const gid_t group = root ? kNobody : ::getegid();
     const std::string folder = fs::path(path_).parent_path().string(), lockFile = path_ + ".lock";
     for (const bool unnamed : {true, false}) {
         for (const Moment& m : moments) {
-            // Root alone gives the lock file an owner: others skip that step.
-            if (!root && std::string(m.name) == "giving it its owner") continue;
             SCOPED_TRACE(std::string(m.name) + (unnamed ? "" : ", on a file system without unnamed files"));
             fs::remove_all(dir_);
             fs::create_directories(folder);
             put(path_, kForeign + "\n");
-            ASSERT_EQ(::chown(path_.c_str(), owner, group), 0);
-            ASSERT_EQ(::chown(folder.c_str(), owner, group), 0);
             const Snapshot before = snapshot(path_);
             const pid_t pid = ::fork();
             if (pid == 0) {
@@ -1113,12 +1088,9 @@ TEST_F(RegistryTest, AWriterKilledWhileMakingTheLockFileLocksNoOneOut) {
             }
             if (::lstat(lockFile.c_str(), &st) == 0) {
                 EXPECT_EQ(st.st_mode & 07777, 0644u);
-                EXPECT_EQ(st.st_uid, owner);
-                EXPECT_EQ(st.st_gid, group);
+                EXPECT_EQ(st.st_uid, ::geteuid());
             }
-            ServerModule module(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
-            const Result r = attempt([&] { return module.registerServer(); }, true);
-            EXPECT_EQ(r.hr, S_OK) << r.error;
+            registryAdd({kB, "Lib.B", "/srv/b.so", "Both"});
             for (const auto& e : fs::directory_iterator(folder))
                 EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << "left behind: " << e.path();
         }
@@ -1164,29 +1136,104 @@ TEST_F(RegistryTest, NoHomeFolderNoRegistry) {
     EXPECT_TRUE(snapshot("/tmp/.ddplatform/registry") == registry0);
 }
 
-// Root registering into a user's folder where there is no registry yet (sudo
-// keeping HOME): the folders, the registry and the lock file it makes take the
-// owner and group of the folder they are made in, so that the user's own
-// unregister works after.
-TEST_F(RegistryTest, WhatRootMakesBelongsToTheFolderOwner) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
-    constexpr uid_t kUser = 4242;
-    constexpr gid_t kGroup = 4243;
-    fs::create_directories(dir_);
-    ASSERT_EQ(::chown(dir_.c_str(), kUser, kGroup), 0);
+// What register makes, no one else may write, whatever the umask or an ACL
+// that the folder gives new files: folders 0755, the registry and its lock
+// file 0644, so that the next run does not refuse them.
+TEST_F(RegistryTest, WhatRegisterMakesNoOneElseMayWrite) {
+    struct Case {
+        const char* name;
+        bool defaultAcl;
+    };
+    const Case cases[] = {{"umask 0", false}, {"umask 0, a folder whose ACL lets a group write what is made in it", true}};
     const fs::path registry = dir_ / "a" / "b" / "registry";
     registry_.set(registry.string());
-    registryAdd({kA, "Lib.A", "/srv/a.so", "Both"});
-    for (const fs::path& p : {dir_ / "a", dir_ / "a" / "b", registry, fs::path(registry.string() + ".lock")}) {
-        struct stat st {};
-        ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p;
-        EXPECT_EQ(st.st_uid, kUser) << p;
-        EXPECT_EQ(st.st_gid, kGroup) << p;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (c.defaultAcl) {
+            if (!xattrsSupported(dir_)) GTEST_SKIP() << "files in " << dir_ << " take no ACLs";
+            setXattr(dir_, "system.posix_acl_default",
+                     acl({{kUserObj, 7, kNoId}, {kGroupObj, 7, kNoId}, {kGroup, 7, 4322}, {kMask, 7, kNoId}, {kOther, 7, kNoId}}));
+        }
+        const mode_t umask0 = ::umask(0);
+        try {
+            registryAdd({kA, "Lib.A", "/srv/a.so", "Both"});
+        } catch (const RegistryError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        ::umask(umask0);
+        for (const auto& [p, mode] : {std::pair{dir_ / "a", 0755u}, std::pair{dir_ / "a" / "b", 0755u}, std::pair{registry, 0644u},
+                                      std::pair{fs::path(registry.string() + ".lock"), 0644u}}) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p;
+            EXPECT_EQ(st.st_mode & 07777, mode) << p;
+            EXPECT_EQ(st.st_uid, ::geteuid()) << p;
+        }
+        EXPECT_NO_THROW(registryAdd({kB, "Lib.B", "/srv/b.so", "Both"}));
+        EXPECT_EQ(registryEntries().size(), 2u);
     }
-    ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
-    const Result r = attempt([&] { return m.unregisterServer(); }, true, kUser, kGroup);
-    EXPECT_EQ(r.hr, S_OK) << r.error;
-    EXPECT_EQ(slurp(registry), "");
+}
+
+// Resets the hook of the tests whatever the assertions.
+struct MadeFolderHook {
+    explicit MadeFolderHook(std::function<void()> f) { registry_detail::afterMakingFolderForTests = std::move(f); }
+    ~MadeFolderHook() { registry_detail::afterMakingFolderForTests = nullptr; }
+};
+
+// A folder that register makes is judged again once opened: another user's
+// folder, or a link, swapped in between making it and opening it is refused,
+// and keeps its owner, mode and what it holds; no registry is made.
+TEST_F(RegistryTest, AFolderSwappedInAfterItIsMadeIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the folder swapped in another owner";
+    const fs::path theirs = dir_ / "theirs", outer = dir_ / "new", inner = outer / "inner";
+    struct Case {
+        const char* name;
+        fs::path registry, swapped;
+        bool asLink;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"the registry's folder", outer / "registry", outer, false,
+         "its folder " + outer.string() + " belongs to uid 65534"},
+        {"a folder on the way", inner / "registry", outer, false,
+         "the folder " + outer.string() + " belongs to uid 65534"},
+        {"a link to another user's folder", outer / "registry", outer, true, "cannot create the folder " + outer.string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(theirs);
+        put(theirs / "file", "theirs\n");
+        ASSERT_EQ(::chmod(theirs.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(theirs.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown((theirs / "file").c_str(), kNobody, kNobody), 0);
+        registry_.set(c.registry.string());
+        bool swapped = false;
+        MadeFolderHook hook([&] {
+            if (swapped) return;
+            swapped = true;
+            ASSERT_EQ(::rmdir(c.swapped.c_str()), 0);
+            if (c.asLink) fs::create_symlink(theirs, c.swapped);
+            else ASSERT_EQ(::rename(theirs.c_str(), c.swapped.c_str()), 0);
+        });
+        const fs::path now = c.asLink ? theirs : c.swapped;
+        try {
+            registryAdd({kA, "Lib.A", "/srv/a.so", "Both"});
+            ADD_FAILURE() << "registered";
+        } catch (const RegistryError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(swapped);
+        struct stat st {};
+        ASSERT_EQ(::lstat(now.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kNobody);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(now)) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"file"});
+        EXPECT_EQ(slurp(now / "file"), "theirs\n");
+    }
 }
 
 TEST_F(RegistryTest, OneClassThatCannotBeStoredChangesNoClass) {

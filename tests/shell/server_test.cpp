@@ -69,8 +69,8 @@ TEST_F(ServerTest, ServerPathAndNameNameTheLoadedFile) {
 }
 
 TEST_F(ServerTest, RegistersAndUnregistersItsClasses) {
-    auto registry = std::filesystem::temp_directory_path() / ("dd_shell_registry_" + std::to_string(::getpid()));
-    std::filesystem::remove(registry);
+    const ddsupport::PrivateFolder folder("dd_shell_registry_");
+    const auto registry = folder.path() / "registry";
     const ddsupport::ScopedEnv registryPath("DD_PLATFORM_REGISTRY", registry.string());
 
     EXPECT_EQ(server->registerServer(), platform::S_OK);
@@ -85,9 +85,6 @@ TEST_F(ServerTest, RegistersAndUnregistersItsClasses) {
     EXPECT_EQ(server->unregisterServer(), platform::S_OK);
     EXPECT_FALSE(platform::registryFind(dd::ids::KernelInformation));
     EXPECT_FALSE(platform::registryFind(dd::ids::DDDataModel));
-
-    std::filesystem::remove(registry);
-    std::filesystem::remove(registry.string() + ".lock");
 }
 
 TEST_F(ServerTest, ResourcesHoldIconsVersionStringAndTypeLibrary) {

@@ -1,11 +1,13 @@
 #pragma once
 // Changes of the process's environment and working folder that a test makes,
 // undone when the test leaves the scope, whether its assertions held or not.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -52,6 +54,30 @@ public:
 
 private:
     std::string old_;
+};
+
+// A new folder of ours in the temporary folder, with `mode` whatever the
+// umask (the class registry refuses a folder that others may write); removed
+// with what it holds when the scope ends.
+class PrivateFolder {
+public:
+    explicit PrivateFolder(const std::string& prefix, mode_t mode = 0755) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+        if (!::mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+        path_ = pattern;
+        if (::chmod(pattern.c_str(), mode) != 0) throw std::system_error(errno, std::generic_category(), "chmod " + pattern);
+    }
+    ~PrivateFolder() {
+        std::error_code ignored;  // what is left is the temporary folder's to clean
+        std::filesystem::remove_all(path_, ignored);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
 };
 
 }  // namespace ddsupport

@@ -536,8 +536,8 @@ TEST(Ddhost, AFractionalArrayIndexFindsNoElement) {
 // loaded: exit code 3, never a signal.
 TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("ddhost-registry-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const ddsupport::PrivateFolder folder("ddhost-registry-");
+    const fs::path dir = folder.path();
     fs::create_directories(dir / "tab\tfolder");
     fs::copy_file(DD_SERVER_PATH, dir / "tab\tfolder/XLQVTN_D11510201A.dll");
     std::ofstream(dir / "file") << "x";
@@ -596,8 +596,9 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     const std::vector<Case> cases = {
         {dir / "file/registry", good, "register", 5, "DllRegisterServer failed (0x80040201): cannot read the registry " + (dir / "file/registry").string() + ": Not a directory"},
         {dir / "file/registry", good, "unregister", 5, "DllUnregisterServer failed (0x80040201): cannot read the registry"},
-        {dir, good, "register", 5, "cannot read the registry " + dir.string() + ": Is a directory"},
-        {dir, "", "--class XLQVTN_D11510201A.DDDataModel info", 5, "ddhost: cannot read the registry " + dir.string() + ": Is a directory"},
+        {dir / "sub", good, "register", 5, "cannot read the registry " + (dir / "sub").string() + ": Is a directory"},
+        {dir / "sub", "", "--class XLQVTN_D11510201A.DDDataModel info", 5,
+         "ddhost: cannot read the registry " + (dir / "sub").string() + ": Is a directory"},
         {dir / "file\xff/registry", good, "register", 5, "cannot read the registry " + dir.string() + "/file\xef\xbf\xbd/registry: Not a directory"},
         {dir / "new", tabbed, "register", 5, "holds a tab or a line break"},
         {dir / "locked", good, "register", 5, "another process holds " + (dir / "locked.lock").string() + "; gave up after 1 s"},
@@ -650,7 +651,6 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     EXPECT_NE(slurp((dir / "bare").string()).find("\t" + shownDir + "/mycopy.dll\t"), std::string::npos);
 
     static_cast<void>(::close(lockFd));  // releases the lock; nothing was written through it
-    fs::remove_all(dir);
 }
 
 // ddhost with standard error in a file and redirect (">/dev/full", ">&-",
@@ -682,8 +682,8 @@ Outcome ddhostWriting(const std::string& args, const std::string& redirect, bool
 // command's own result, and said on standard error where that still works.
 TEST(Ddhost, OutputThatCannotBeWrittenIsAFailure) {
     namespace fs = std::filesystem;
-    const fs::path registry = fs::temp_directory_path() / ("ddhost-unwritten-" + std::to_string(::getpid()));
-    fs::remove(registry);
+    const ddsupport::PrivateFolder folder("ddhost-unwritten-");
+    const fs::path registry = folder.path() / "registry";
     const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
     const struct {
         std::string args;
@@ -717,14 +717,12 @@ TEST(Ddhost, OutputThatCannotBeWrittenIsAFailure) {
     // Nothing to say, nothing lost.
     EXPECT_EQ(ddhostWriting("items", ">/dev/null 2>&-").status, 0);
     EXPECT_EQ(ddhostWriting("attrs widget x", ">&-").status, 2);
-    fs::remove(registry);
-    fs::remove(registry.string() + ".lock");
 }
 
 TEST(Ddhost, RegisterThenLoadByClassName) {
     namespace fs = std::filesystem;
-    const fs::path registry = fs::temp_directory_path() / ("ddhost-registry-" + std::to_string(::getpid()));
-    fs::remove(registry);
+    const ddsupport::PrivateFolder folder("ddhost-registry-");
+    const fs::path registry = folder.path() / "registry";
     std::ofstream(registry) << "# kept\r\n";
     const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
 
@@ -741,9 +739,6 @@ TEST(Ddhost, RegisterThenLoadByClassName) {
     Outcome gone = ddhost("--class XLQVTN_D11510201A.DDDataModel info", "");
     EXPECT_EQ(gone.status, 3);
     EXPECT_NE(gone.err.find("is not registered in " + registry.string()), std::string::npos) << gone.err;
-
-    fs::remove(registry);
-    fs::remove(registry.string() + ".lock");
 }
 
 }  // namespace

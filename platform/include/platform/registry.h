@@ -74,24 +74,31 @@ private:
 // such as /tmp); every registry operation below then refuses the same way.
 PLATFORM_API std::string registryPath();
 
+// Every operation below uses a registry only when it belongs to the user
+// running (the effective uid) or to root and no one else may change it: every
+// link and folder on its way belongs to that user or root, and no other user
+// may write such a folder unless it has the sticky bit; its own folder, the
+// registry file and its lock file belong to that user or root, and no one
+// else may write the folder or the registry file. Otherwise it throws
+// RegistryError naming the path, what is wrong and what to do, before
+// anything is read, created or changed.
+
 // Adds or replaces the entries of `add` and removes the entries of the class
 // ids in `remove`; returns the number of entries removed. A request that
 // changes nothing reads the file and is done (it creates nothing); any other
 // takes the registry's lock, reads the file again and changes it in one
 // read-modify-write. Symbolic links on the way are followed (a dangling link's
-// target is created when its folder exists); as root only a link that root
-// owns, or whose owner owns what it leads to. The registry's folder is opened
+// target is created when its folder exists). The registry's folder is opened
 // once and every later step works in it. The file keeps its mode, owner,
 // group, user.* extended attributes and ACL, and as root its trusted.* ones
-// (security labels and other namespaces are left to the system); a registry,
-// folder or lock file that root makes takes the owner and group of the
-// registry, or with none of the folder it is made in; a lock file appears
-// with mode 0644 and that owner already; the new content is flushed to disk
-// before it replaces the old in one step (rename), and the folder after, as
-// far as it can be. Throws std::invalid_argument when a field holds a tab, a
-// line break or a NUL byte, and RegistryError, leaving the file as it was,
-// when the registry path names a folder or leads through a link that root may
-// not follow, the registry cannot be read, parsed or written (it or its new
+// (security labels and other namespaces are left to the system); folders
+// that it makes get mode 0755, a new registry 0644 (less the umask), a lock
+// file 0644 before it has its name; nothing is given another owner. The new
+// content is flushed to disk before it replaces the old in one step (rename),
+// and the folder after, as far as it can be. Throws std::invalid_argument
+// when a field holds a tab, a line break or a NUL byte, and RegistryError,
+// leaving the file as it was, when the registry path names a folder or breaks
+// the rule above, the registry cannot be read, parsed or written (it or its new
 // content holds more than kRegistryMaxBytes, the memory runs out), the lock
 // file is no regular file or is removed or replaced while held, the folder is
 // removed while the lock is waited for, DD_PLATFORM_REGISTRY_LOCK_TIMEOUT is
@@ -103,8 +110,8 @@ PLATFORM_API void registryAdd(const RegistryEntry& entry);
 PLATFORM_API bool registryRemove(const Guid& clsid);
 
 // Lookups; an absent file is an empty registry. Throw RegistryError when the
-// registry path names a folder or leads through a link that root may not
-// follow, or the registry cannot be read or parsed (more than
+// registry path names a folder or breaks the rule above, or the registry
+// cannot be read or parsed (more than
 // kRegistryMaxBytes, or the memory runs out, among the reasons).
 PLATFORM_API std::vector<RegistryEntry> registryEntries();
 PLATFORM_API std::optional<RegistryEntry> registryFind(const Guid& clsid);
