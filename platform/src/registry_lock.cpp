@@ -40,12 +40,16 @@ bool linkUnnamed(int fd, int folder, const std::string& name) {
     return ::linkat(AT_FDCWD, path, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-// Makes the lock file, already with its final mode when it gets its name:
-// 0644 whatever the umask, so that a writer killed at any point never leaves
-// one that another writer of the registry cannot open. It is made without a
-// name (or, where the file system cannot, under a copy's name, which the sweep
-// of stale copies removes) and then linked. None, errno EEXIST, when another
-// process made one first.
+// The lock file's mode: its writers are the registry's owner and root, and
+// anyone else who could open it could hold the lock and stop them.
+constexpr mode_t kLockMode = 0600;
+
+// Makes the lock file, already with its final mode when it gets its name,
+// whatever the umask, so that a writer killed at any point never leaves one
+// that is not as it should be. It is made without a name (or, where the file
+// system cannot, under a copy's name, which the sweep of stale copies
+// removes) and then linked. None, errno EEXIST, when another process made one
+// first.
 FileDescriptor makeLockFile(const Place& place, const std::string& lockName, const std::string& lockFile) {
     const int folder = place.folder.get();
     std::string named;  // the copy's name, when it is made under one
@@ -55,14 +59,14 @@ FileDescriptor makeLockFile(const Place& place, const std::string& lockName, con
         return RegistryError("cannot lock the registry " + place.path + ": cannot " + what + " " + lockFile + ": " +
                              reason(err));
     };
-    auto share = [&](const FileDescriptor& fd) {
-        if (::fchmod(fd.get(), 0644) != 0) throw failure("share");
+    auto giveMode = [&](const FileDescriptor& fd) {
+        if (::fchmod(fd.get(), kLockMode) != 0) throw failure("give a mode to");
     };
     bool linked = false;
-    FileDescriptor fd(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644));
+    FileDescriptor fd(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kLockMode));
     if (!fd && errno != EOPNOTSUPP && errno != EISDIR) throw failure("create");
     if (fd) {
-        share(fd);
+        giveMode(fd);
         linked = linkUnnamed(fd.get(), folder, lockName);
         if (!linked && errno == ENOENT) {
             // No /proc to link through, or the folder is gone.
@@ -71,8 +75,8 @@ FileDescriptor makeLockFile(const Place& place, const std::string& lockName, con
         }
     }
     if (!fd) {
-        fd = makeCopyFile(place, 0644, named);
-        share(fd);
+        fd = makeCopyFile(place, kLockMode, named);
+        giveMode(fd);
         linked = ::linkat(folder, named.c_str(), folder, lockName.c_str(), 0) == 0;
     }
     if (!linked && errno != EEXIST) throw failure("create");
@@ -133,7 +137,7 @@ void ensureLockFileTrusted(const Place& place) {
     struct stat st {};
     if (::fstatat(place.folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         ensureTrusted(st, Step::lockFile, join(place.folderPath, name), place.path);
-    else if (errno != ENOENT)
+    else if (errno != ENOENT && errno != ENAMETOOLONG)  // a name too long for a lock file: none can be there
         failErrno("cannot read the registry ", place.path, ": cannot read its lock file ", join(place.folderPath, name));
 }
 

@@ -13,6 +13,7 @@ namespace platform::registry_detail {
 namespace {
 
 constexpr int kMaxLinks = 40;
+constexpr size_t kMaxTarget = 1 << 20;  // far beyond any path the system takes
 constexpr int kPathFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
 
 // The parts of a path, empty ones and "." left out.
@@ -106,10 +107,19 @@ public:
         if (++links_ > kMaxLinks) fail("cannot follow the registry link " + registry_, ELOOP);
         struct stat st {};
         if (::fstat(link, &st) != 0) failErrno("cannot follow the registry link ", path);
-        std::string to(size_t(st.st_size) + 256, '\0');
-        const ssize_t n = ::readlinkat(link, "", to.data(), to.size());
-        if (n < 0) failErrno("cannot follow the registry link ", path);
-        to.resize(size_t(n));
+        // The size that fstat tells may be short (links of /proc tell 0): a
+        // target that fills the buffer is read again with a larger one.
+        std::string to;
+        for (size_t size = size_t(st.st_size) + 256;; size *= 2) {
+            to.assign(size, '\0');
+            const ssize_t n = ::readlinkat(link, "", to.data(), to.size());
+            if (n < 0) failErrno("cannot follow the registry link ", path);
+            if (size_t(n) < size) {
+                to.resize(size_t(n));
+                break;
+            }
+            if (size > kMaxTarget) fail("cannot follow the registry link " + path, ENAMETOOLONG);
+        }
         if (to.empty()) fail("cannot follow the registry link " + path, ENOENT);
         return to;
     }

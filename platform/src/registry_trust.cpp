@@ -33,6 +33,11 @@ std::string runAs(uid_t uid) {
            " ddhost register, or set DD_PLATFORM_REGISTRY to a registry of your own";
 }
 
+// "chmod go-w PATH", run by root when root owns it and we are not root.
+std::string chmodGoW(const struct stat& st, const std::string& path) {
+    return (st.st_uid != ::geteuid() ? "have root run chmod go-w " : "chmod go-w ") + path;
+}
+
 // The step's thing, as the messages name it.
 std::string named(Step step, const std::string& path) {
     switch (step) {
@@ -71,18 +76,20 @@ void ensureTrusted(const struct stat& st, Step step, const std::string& path, co
     };
     switch (step) {
         case Step::folder:
-            // Others may add names to a sticky folder, never replace ours, and
-            // whatever they add is refused as theirs.
+            // Others may add names to a sticky folder, never remove or replace
+            // ours, and what they add is judged in turn.
             if (sticky) return;
-            refuse(registry, mayWrite("the folder " + path) + ", and it has no sticky bit",
-                   "chmod go-w " + path);
+            refuse(registry, mayWrite("the folder " + path) + ", and it has no sticky bit", chmodGoW(st, path));
         case Step::ownFolder:
-            refuse(registry,
-                   mayWrite("its folder " + path) +
-                       (sticky ? " (a shared folder may be on the way to a registry, but may not hold one)" : ""),
-                   "set DD_PLATFORM_REGISTRY to a registry in a folder of your own, or chmod go-w " + path);
+            // A shared folder is meant to stay shared: no chmod is offered.
+            if (sticky)
+                refuse(registry,
+                       mayWrite("its folder " + path) + " (a shared folder may be on the way to a registry, but may not hold one)",
+                       "set DD_PLATFORM_REGISTRY to a registry in a folder of your own");
+            refuse(registry, mayWrite("its folder " + path),
+                   "set DD_PLATFORM_REGISTRY to a registry in a folder of your own, or " + chmodGoW(st, path));
         case Step::registry:
-            refuse(registry, everyone ? "everyone may write it" : "its group may write it", "chmod go-w " + path);
+            refuse(registry, everyone ? "everyone may write it" : "its group may write it", chmodGoW(st, path));
         case Step::link:
         case Step::lockFile: return;
     }

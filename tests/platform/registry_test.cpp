@@ -585,7 +585,7 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
              EXPECT_EQ(r.hr, S_OK) << r.error;
              struct stat st {};
              EXPECT_EQ(::stat((dir / "registry.lock").c_str(), &st), 0);
-             EXPECT_EQ(st.st_mode & 07777, 0644u);
+             EXPECT_EQ(st.st_mode & 07777, 0600u);
              put(dir / "registry", F + "\n" + A + "\n");
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), true},
@@ -1030,7 +1030,7 @@ bool filterSystemCalls(const std::vector<long>& kill, bool noUnnamedFiles) {
 
 // A writer under umask 077 is killed at each step of making the lock file,
 // made without a name or, on a file system without unnamed files, under a
-// temporary one: any lock file it leaves has mode 0644 from the moment it has
+// temporary one: any lock file it leaves has mode 0600 from the moment it has
 // its name, and the next register works and removes what was left. Not
 // killed, it writes the registry and leaves only the lock file.
 TEST_F(RegistryTest, AWriterKilledWhileMakingTheLockFileLocksNoOneOut) {
@@ -1087,7 +1087,7 @@ TEST_F(RegistryTest, AWriterKilledWhileMakingTheLockFileLocksNoOneOut) {
                 EXPECT_TRUE(snapshot(path_) == before);
             }
             if (::lstat(lockFile.c_str(), &st) == 0) {
-                EXPECT_EQ(st.st_mode & 07777, 0644u);
+                EXPECT_EQ(st.st_mode & 07777, 0600u);
                 EXPECT_EQ(st.st_uid, ::geteuid());
             }
             registryAdd({kB, "Lib.B", "/srv/b.so", "Both"});
@@ -1138,7 +1138,7 @@ TEST_F(RegistryTest, NoHomeFolderNoRegistry) {
 
 // What register makes, no one else may write, whatever the umask or an ACL
 // that the folder gives new files: folders 0755, the registry and its lock
-// file 0644, so that the next run does not refuse them.
+// file 0644 and 0600, so that the next run does not refuse them.
 TEST_F(RegistryTest, WhatRegisterMakesNoOneElseMayWrite) {
     struct Case {
         const char* name;
@@ -1164,7 +1164,7 @@ TEST_F(RegistryTest, WhatRegisterMakesNoOneElseMayWrite) {
         }
         ::umask(umask0);
         for (const auto& [p, mode] : {std::pair{dir_ / "a", 0755u}, std::pair{dir_ / "a" / "b", 0755u}, std::pair{registry, 0644u},
-                                      std::pair{fs::path(registry.string() + ".lock"), 0644u}}) {
+                                      std::pair{fs::path(registry.string() + ".lock"), 0600u}}) {
             struct stat st {};
             ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p;
             EXPECT_EQ(st.st_mode & 07777, mode) << p;
@@ -1274,6 +1274,27 @@ TEST_F(RegistryTest, RunningOutOfMemoryIsARegistryError) {
     EXPECT_EQ(r.error, "entries: cannot read the registry " + path_ + ": Cannot allocate memory\nadd: cannot read the registry " +
                            path_ + ": Cannot allocate memory\n");
     EXPECT_TRUE(snapshot(path_) == before);
+}
+
+// A link whose size the system does not tell (those of /proc tell 0) is read
+// whole however long its target, and a registry whose name leaves no room for
+// a lock file's is still looked up.
+TEST_F(RegistryTest, LongLinkTargetsAndNamesAreReadWhole) {
+    fs::path deep = dir_;
+    for (char c : {'a', 'b', 'c'}) deep /= std::string(150, c);
+    fs::create_directories(deep);
+    {
+        const ddsupport::ScopedWorkingFolder in(deep.string());
+        registry_.set("/proc/self/cwd/registry");
+        registryAdd({kA, "Lib.A", "/srv/a.so", "Both"});
+    }
+    EXPECT_EQ(slurp(deep / "registry"), kA.str() + "\tLib.A\t/srv/a.so\tBoth\n");
+
+    const fs::path longName = dir_ / std::string(252, 'r');
+    put(longName, kForeign + "\n");
+    registry_.set(longName.string());
+    EXPECT_EQ(registryEntries().size(), 1u);
+    EXPECT_FALSE(registryFind(kA));
 }
 
 // Each lookup of a registry that cannot be read or parsed says why, naming the

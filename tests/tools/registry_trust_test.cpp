@@ -115,7 +115,7 @@ struct Row {
     // registry(path, owner, mode); returns the registry path.
     std::function<std::string(const fs::path& t)> make;
     std::string refusal;  // a part of the message; empty: every operation works
-    std::string remedy = "";
+    std::string remedy = "";  // what ends the message
 };
 
 // Each row: register, unregister and --class as the row's user. A refused
@@ -134,7 +134,10 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
     auto registry = [&](const fs::path& p, uid_t owner, mode_t mode) { file(p, owner, mode, kept + markerLine); };
 
     const uid_t root = 0, u = kNobody, v = kSomeoneElse;
-    const std::string runAs = "run as nobody, e.g. sudo -u nobody ddhost register, or set DD_PLATFORM_REGISTRY";
+    const std::string ownRegistry = "set DD_PLATFORM_REGISTRY to a registry of your own";
+    const std::string runAs = "run as nobody, e.g. sudo -u nobody ddhost register, or " + ownRegistry;
+    const std::string runAsOther = "run as uid 65533, e.g. sudo -u '#65533' ddhost register, or " + ownRegistry;
+    const std::string ownFolder = "set DD_PLATFORM_REGISTRY to a registry in a folder of your own";
     const std::vector<Row> rows = {
         {"another user's registry", root,
          [&](const fs::path& t) {
@@ -177,7 +180,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              file(t / "registry.lock", u, 0644, "");
              return t / "registry";
          },
-         "its lock file {t}/registry.lock belongs to uid 65534", "remove it when no writer runs, or run as nobody"},
+         "its lock file {t}/registry.lock belongs to uid 65534", "remove it when no writer runs, or " + runAs},
         {"a registry that its group may write", root,
          [&](const fs::path& t) {
              registry(t / "registry", root, 0664);
@@ -227,14 +230,14 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "tmp/registry";
          },
          "everyone may write its folder {t}/tmp (a shared folder may be on the way to a registry, but may not hold one)",
-         "set DD_PLATFORM_REGISTRY to a registry in a folder of your own"},
+         ownFolder},
         {"as a user, another user's registry in the user's folder", u,
          [&](const fs::path& t) {
              folder(t / "home", u, 0755);
              registry(t / "home/registry", v, 0644);
              return t / "home/registry";
          },
-         "it belongs to uid 65533", "run as uid 65533, e.g. sudo -u '#65533' ddhost register"},
+         "it belongs to uid 65533", runAsOther},
         {"as a user, another user's link to the user's own folder", u,
          [&](const fs::path& t) {
              folder(t / "home", u, 0755);
@@ -243,14 +246,22 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              link(t / "home/dd", "real", v);
              return t / "home/dd/registry";
          },
-         "the link {t}/home/dd belongs to uid 65533", "run as uid 65533"},
+         "the link {t}/home/dd belongs to uid 65533", runAsOther},
         {"as a user, the user's registry in a shared folder with the sticky bit", u,
          [&](const fs::path& t) {
              folder(t / "tmp", root, 01777);
              registry(t / "tmp/registry", u, 0644);
              return t / "tmp/registry";
          },
-         "everyone may write its folder {t}/tmp", "set DD_PLATFORM_REGISTRY to a registry in a folder of your own"},
+         "everyone may write its folder {t}/tmp", ownFolder},
+        {"as a user, a folder of root's on the way that its group may write", u,
+         [&](const fs::path& t) {
+             folder(t / "shared", root, 0775);
+             folder(t / "shared/home", u, 0755);
+             registry(t / "shared/home/registry", u, 0644);
+             return t / "shared/home/registry";
+         },
+         "the group of the folder {t}/shared may write it, and it has no sticky bit", "have root run chmod go-w {t}/shared"},
         // What must keep working.
         {"root's own registry under a shared folder with the sticky bit", root,
          [&](const fs::path& t) {
@@ -308,7 +319,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
                 EXPECT_EQ(r.status, 5) << r.err;
                 EXPECT_NE(r.err.find("cannot use the registry "), std::string::npos) << r.err;
                 EXPECT_NE(r.err.find(withT(row.refusal)), std::string::npos) << r.err;
-                EXPECT_NE(r.err.find(withT(row.remedy)), std::string::npos) << r.err;
+                EXPECT_NE(r.err.find("; " + withT(row.remedy) + "\n"), std::string::npos) << r.err;
                 EXPECT_EQ(tree(top.path()), before);
                 EXPECT_FALSE(fs::exists(marker)) << "the server that the registry names was loaded";
             }

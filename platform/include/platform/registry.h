@@ -93,7 +93,7 @@ PLATFORM_API std::string registryPath();
 // group, user.* extended attributes and ACL, and as root its trusted.* ones
 // (security labels and other namespaces are left to the system); folders
 // that it makes get mode 0755, a new registry 0644 (less the umask), a lock
-// file 0644 before it has its name; nothing is given another owner. The new
+// file 0600 before it has its name; nothing is given another owner. The new
 // content is flushed to disk before it replaces the old in one step (rename),
 // and the folder after, as far as it can be. Throws std::invalid_argument
 // when a field holds a tab, a line break or a NUL byte, and RegistryError,
