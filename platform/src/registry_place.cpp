@@ -50,8 +50,8 @@ public:
     // opened here is on the way; `from` was judged when it was reached.
     FileDescriptor start(const std::string& path, int from, const std::string& fromShown, std::string& shown) {
         FileDescriptor fd;
-        const bool opened = from == AT_FDCWD || (!path.empty() && path.front() == '/');
-        if (!path.empty() && path.front() == '/') {
+        const bool absolute = !path.empty() && path.front() == '/';
+        if (absolute) {
             fd.reset(::open("/", kPathFlags | O_DIRECTORY));
             shown = "/";
         } else {
@@ -60,7 +60,7 @@ public:
         }
         const std::string folder = shown.empty() ? "." : shown;
         if (!fd) failErrno("cannot read the registry ", registry_, ": cannot open the folder ", folder);
-        if (opened) ensureTrusted(fd.get(), Step::folder, folder, registry_);
+        if (absolute || from == AT_FDCWD) ensureTrusted(fd.get(), Step::folder, folder, registry_);
         return fd;
     }
 

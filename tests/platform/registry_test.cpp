@@ -953,10 +953,15 @@ TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) 
     }
 }
 
-// Resets the hook of the tests whatever the assertions.
-struct LockedHook {
-    explicit LockedHook(std::function<void()> f) { registry_detail::whileLockedForTests = std::move(f); }
-    ~LockedHook() { registry_detail::whileLockedForTests = nullptr; }
+// Sets a hook of the tests for the scope, and resets it whatever the assertions.
+struct ScopedHook {
+    ScopedHook(std::function<void()>& hook, std::function<void()> f) : hook_(hook) { hook_ = std::move(f); }
+    ~ScopedHook() { hook_ = nullptr; }
+    ScopedHook(const ScopedHook&) = delete;
+    ScopedHook& operator=(const ScopedHook&) = delete;
+
+private:
+    std::function<void()>& hook_;
 };
 
 // A writer whose lock file is removed or replaced while it holds the lock
@@ -991,7 +996,7 @@ TEST_F(RegistryTest, AWriterWhoseLockFileGoesWhileHeldReplacesNothing) {
         fs::create_directories(fs::path(path_).parent_path());
         put(path_, kForeign + "\n");
         const Snapshot before = snapshot(path_);
-        LockedHook hook(c.whileLocked);
+        ScopedHook hook(registry_detail::whileLockedForTests, c.whileLocked);
         try {
             registryAdd({kA, "Lib.A", "/srv/a.so", "Both"});
             EXPECT_TRUE(c.replaces) << "the registry was replaced";
@@ -1175,12 +1180,6 @@ TEST_F(RegistryTest, WhatRegisterMakesNoOneElseMayWrite) {
     }
 }
 
-// Resets the hook of the tests whatever the assertions.
-struct MadeFolderHook {
-    explicit MadeFolderHook(std::function<void()> f) { registry_detail::afterMakingFolderForTests = std::move(f); }
-    ~MadeFolderHook() { registry_detail::afterMakingFolderForTests = nullptr; }
-};
-
 // A folder that register makes is judged again once opened: another user's
 // folder, or a link, swapped in between making it and opening it is refused,
 // and keeps its owner, mode and what it holds; no registry is made.
@@ -1210,7 +1209,7 @@ TEST_F(RegistryTest, AFolderSwappedInAfterItIsMadeIsRefused) {
         ASSERT_EQ(::chown((theirs / "file").c_str(), kNobody, kNobody), 0);
         registry_.set(c.registry.string());
         bool swapped = false;
-        MadeFolderHook hook([&] {
+        ScopedHook hook(registry_detail::afterMakingFolderForTests, [&] {
             if (swapped) return;
             swapped = true;
             ASSERT_EQ(::rmdir(c.swapped.c_str()), 0);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/files.h"
 #include "../support/scoped.h"
 
 namespace {
@@ -38,12 +39,7 @@ struct Outcome {
     }
 };
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ddsupport::slurp;
 
 // ddhost with --server, unless server is empty; with input, a shell command
 // whose output is ddhost's standard input.

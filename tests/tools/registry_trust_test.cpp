@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/files.h"
 #include "../support/scoped.h"
 
 namespace {
@@ -85,12 +86,7 @@ std::map<std::string, std::string> tree(const fs::path& root) {
     return out;
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ddsupport::slurp;
 
 // The things a row's setup makes, each with its owner and mode.
 void folder(const fs::path& p, uid_t owner, mode_t mode) {
