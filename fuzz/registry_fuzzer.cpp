@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         afterEntries.pop_back();
         require(afterEntries == entries, "adding changed another entry");
         require(sameLines(foreign, foreignLines(t.str())), "adding changed a foreign line");
-        require(t.remove(kNew), "the added entry cannot be removed");
+        require(t.remove(kNew) == added, "the added entry cannot be removed");
         std::string back = t.str();
         require(back == bytes || (back == bytes + "\n" && !bytes.empty() && bytes.back() != '\n') ||
                     (back == bytes + "\r\n" && !bytes.empty() && bytes.back() != '\n'),
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(endOf(after[at]) == endOf(lines[at]), "replacing an entry changed its line's end");
 
         t = text;
-        require(t.remove(first.clsid), "an entry cannot be removed");
+        require(t.remove(first.clsid) == first, "an entry cannot be removed, or removing it gave another");
         auto removed = linesOf(reparse(t, "removing").str());
         auto expected = lines;
         expected.erase(expected.begin() + std::ptrdiff_t(at));

@@ -13,6 +13,11 @@ namespace platform {
 
 RegistryError::~RegistryError() = default;
 
+RegistryReport& registry_detail::report() {
+    thread_local RegistryReport r;
+    return r;
+}
+
 using namespace registry_detail;
 
 namespace {
@@ -36,7 +41,12 @@ std::string linesText(const std::vector<size_t>& lines) {
     return out;
 }
 
-Place registryPlace() { return locate(registryPath()); }
+// Every operation starts here: the thread's report is cleared, then the
+// registry found.
+Place registryPlace() {
+    report() = {};
+    return locate(registryPath());
+}
 
 RegistryText readText(const Place& place) { return RegistryText::parse(readFile(place).bytes, place.path); }
 
@@ -44,16 +54,16 @@ RegistryText readText(const Place& place) { return RegistryText::parse(readFile(
 struct Change {
     RegistryText text;
     bool changed = false;
-    size_t removed = 0;
+    std::vector<RegistryEntry> removed;
 };
 
 Change applied(const FileState& file, const Place& place, const std::vector<RegistryEntry>& add,
                const std::vector<Guid>& remove) {
-    Change c{RegistryText::parse(file.bytes, place.path)};
+    Change c{RegistryText::parse(file.bytes, place.path), false, {}};
     for (const auto& id : remove)
-        if (c.text.remove(id)) ++c.removed;
+        if (auto entry = c.text.remove(id)) c.removed.push_back(std::move(*entry));
     for (const auto& e : add) c.changed = c.text.put(e) || c.changed;
-    c.changed = c.changed || c.removed > 0;
+    c.changed = c.changed || !c.removed.empty();
     return c;
 }
 
@@ -64,37 +74,42 @@ std::string registryPath() {
     return homeFolder() + "/.ddplatform/registry";
 }
 
-size_t registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<Guid>& remove) {
+std::vector<RegistryEntry> registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<Guid>& remove) {
+    Place place = registryPlace();
     for (const auto& e : add) checkEntry(e);
     const LockTimeout timeout = lockTimeout();
-    Place place = registryPlace();
-    return withMemory(place.path, [&]() -> size_t {
+    std::vector<RegistryEntry> removed = withMemory(place.path, [&]() -> std::vector<RegistryEntry> {
         // A first look, without the lock: a request that changes nothing is
         // done, and a registry that cannot be read, parsed or replaced says so
         // before anything is created.
         FileState old = readFile(place);
-        if (!applied(old, place, add, remove).changed) return 0;
+        if (!applied(old, place, add, remove).changed) return {};
         if (!old.exists) makeFolders(place);
         checkWritable(place, old);
 
         WriteLock lock(place, timeout);
         if (whileLockedForTests) whileLockedForTests();
+        // What the registry holds now, which is what the change removes from.
         old = readFile(place, true);
         Change change = applied(old, place, add, remove);
-        if (!change.changed) return 0;
+        if (!change.changed) return {};
         checkWritable(place, old);
         std::string bytes = change.text.str();
         if (bytes.size() > kRegistryMaxBytes)
             throw RegistryError("cannot write the registry " + place.path + ": " + tooLarge("it would hold"));
         removeStaleCopies(place);
         replaceFile(place, old, bytes, [&] { lock.ensureLockFileUnchanged(); });
-        return change.removed;
+        return std::move(change.removed);
     });
+    report().removed = removed;
+    return removed;
 }
 
 void registryAdd(const RegistryEntry& entry) { registryUpdate({entry}, {}); }
 
-bool registryRemove(const Guid& clsid) { return registryUpdate({}, {clsid}) > 0; }
+bool registryRemove(const Guid& clsid) { return !registryUpdate({}, {clsid}).empty(); }
+
+RegistryReport lastRegistryReport() { return report(); }
 
 std::vector<RegistryEntry> registryEntries() {
     const Place place = registryPlace();

@@ -70,6 +70,9 @@ auto withMemory(const std::string& file, F f) -> decltype(f()) {
     }
 }
 
+// The report of this thread's registry operation (see lastRegistryReport).
+RegistryReport& report();
+
 // ---- The text format (registry_text.cpp) ----
 
 // Throws std::invalid_argument when a field of the entry cannot be stored.
@@ -117,9 +120,10 @@ struct Place {
 // Throws RegistryError when the path names a folder, cannot be followed or
 // breaks that rule.
 Place locate(const std::string& registryPath);
-// Creates the missing folders of a registry that is to be created (refused
-// when a link points there), mode 0755 less the umask; each is judged again
-// as opened after making it, so that a folder put there by another is refused.
+// Creates the missing folders of a registry that is to be created (refused,
+// before any is made, when a link points there or a ".." follows one), mode
+// 0755 less the umask; each is judged again as opened after making it, so
+// that a folder put there by another is refused.
 void makeFolders(Place& place);
 
 // ---- The file and its atomic replacement (registry_file.cpp) ----

@@ -112,14 +112,20 @@ FileDescriptor openLockFile(const Place& place, const std::string& lockName, con
                 throw RegistryError("cannot lock the registry " + place.path + ": " + lockFile +
                                     " is not a regular file (a symbolic link, which the lock does not follow)");
             const int err = errno;
-            std::string whose;
+            const std::string why = "cannot lock the registry " + place.path + ": cannot open " + lockFile;
             struct stat st {};
-            if (err == EACCES && ::fstatat(place.folder.get(), lockName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-                char mode[8];
-                std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
-                whose = " (it belongs to uid " + std::to_string(st.st_uid) + " and has mode " + mode + ")";
-            }
-            fail("cannot lock the registry " + place.path + ": cannot open " + lockFile + whose, err);
+            if (err != EACCES || ::fstatat(place.folder.get(), lockName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                fail(why, err);
+            // We may write the registry's folder (checkWritable), so we may
+            // remove it; root's, in a folder that root would refuse, is stale.
+            char mode[8];
+            std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+            const std::string rm = "remove it, e.g. rm " + shellQuoted(lockFile);
+            throw RegistryError(why + " (it belongs to uid " + std::to_string(st.st_uid) + " and has mode " + mode +
+                                "): " + reason(err) + "; " +
+                                (st.st_uid == 0 && ::geteuid() != 0
+                                     ? "no writer uses it, since root never writes a registry in another user's folder: " + rm
+                                     : rm + ", when no writer runs"));
         }
         struct stat st {};
         if (::fstat(fd.get(), &st) != 0) failErrno("cannot lock the registry ", place.path, ": ", lockFile);
@@ -187,6 +193,8 @@ WriteLock::WriteLock(const Place& place, const LockTimeout& timeout)
             int err = errno;
             if (err == EINTR) continue;
             if (err != EWOULDBLOCK) fail("cannot lock the registry " + place.path + " through " + lockFile_, err);
+            // A folder removed meanwhile fails now, whether or not the holder lets go.
+            ensureFolderThere(place);
             if (Clock::now() >= deadline)
                 throw RegistryError("cannot lock the registry " + place.path + ": another process holds " + lockFile_ +
                                     "; gave up after " + timeout.text + " s");

@@ -197,6 +197,15 @@ void makeFolders(Place& p) {
         throw RegistryError("cannot create the registry " + p.path + ": the folder " + folder +
                             ", to which a link on its way points, does not exist");
     }
+    // Every folder to be made is known before the first is: a ".." would
+    // leave one of them for what lies beyond, judged only once it is made.
+    if (const auto back = std::find(p.missing.begin(), p.missing.end(), ".."); back != p.missing.end()) {
+        std::string folder = p.folderPath;
+        for (auto it = p.missing.begin(); it != back; ++it) folder = join(folder, *it);
+        throw RegistryError("cannot create the registry " + p.path + ": its path goes back ('..') out of the folder " +
+                            folder + ", which does not exist; create it first (mkdir -p " + shellQuoted(folder) +
+                            "), or set DD_PLATFORM_REGISTRY to a path without '..'");
+    }
     for (size_t i = 0; i < p.missing.size(); ++i) {
         const std::string& part = p.missing[i];
         const std::string path = join(p.folderPath, part);

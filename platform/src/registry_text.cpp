@@ -156,11 +156,12 @@ std::vector<std::pair<size_t, RegistryEntry>> RegistryText::entriesNamed(const s
     return out;
 }
 
-bool RegistryText::remove(const Guid& clsid) {
+std::optional<RegistryEntry> RegistryText::remove(const Guid& clsid) {
     auto it = std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.entry && l.entry->clsid == clsid; });
-    if (it == lines_.end()) return false;
+    if (it == lines_.end()) return std::nullopt;
+    std::optional<RegistryEntry> removed = std::move(it->entry);
     lines_.erase(it);
-    return true;
+    return removed;
 }
 
 }  // namespace platform

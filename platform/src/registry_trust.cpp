@@ -25,17 +25,18 @@ std::string whose(uid_t uid) {
     return "uid " + std::to_string(uid) + (name ? " (" + shownText(*name) + ")" : "");
 }
 
-// What to do about something that another user owns.
+// What to do about something that another user owns; the caller, which
+// knows its command, finds the user in the thread's report.
 std::string runAs(uid_t uid) {
     const auto name = nameOf(uid);
-    const std::string user = name ? shownText(*name) : "'#" + std::to_string(uid) + "'";
-    return "run as " + (name ? user : "uid " + std::to_string(uid)) + ", e.g. sudo -u " + user +
-           " ddhost register, or set DD_PLATFORM_REGISTRY to a registry of your own";
+    report().refusedFor = RegistryReport::User{uid, name.value_or("")};
+    return "run as " + (name ? shownText(*name) : "uid " + std::to_string(uid)) +
+           ", or set DD_PLATFORM_REGISTRY to a registry of your own";
 }
 
 // "chmod go-w PATH", run by root when root owns it and we are not root.
 std::string chmodGoW(const struct stat& st, const std::string& path) {
-    return (st.st_uid != ::geteuid() ? "have root run chmod go-w " : "chmod go-w ") + path;
+    return (st.st_uid != ::geteuid() ? "have root run chmod go-w " : "chmod go-w ") + shellQuoted(path);
 }
 
 // The step's thing, as the messages name it.

@@ -79,4 +79,32 @@ std::string jsonQuoted(std::string_view text) {
     return escapedDelAndC1(out + "\"");
 }
 
+std::string shellQuoted(std::string_view word) {
+    auto plain = [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("_@%+=:,./-").find(char(c)) != std::string_view::npos;
+    };
+    auto raw = [](unsigned char c) { return c >= 0x20 && c < 0x7F; };
+    bool allPlain = !word.empty(), allRaw = true;
+    for (const char byte : word) {
+        allPlain = allPlain && plain(static_cast<unsigned char>(byte));
+        allRaw = allRaw && raw(static_cast<unsigned char>(byte));
+    }
+    if (allPlain) return std::string(word);
+    std::string out;
+    if (allRaw) {
+        out = "'";
+        for (const char byte : word) out += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
+        return out + "'";
+    }
+    out = "$'";
+    for (const char byte : word) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c == '\'' || c == '\\') out += {'\\', char(c)};
+        else if (raw(c)) out += char(c);
+        else appendEscape(out, "\\x", c);
+    }
+    return out + "'";
+}
+
 }  // namespace platform

@@ -34,10 +34,12 @@
 #include "platform/server.h"
 
 #include "../../platform/src/registry_internal.h"
+#include "../support/process.h"
 #include "../support/scoped.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
+using ddsupport::holdsOpen;
 using ddsupport::ScopedEnv;
 
 namespace {
@@ -571,6 +573,37 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
              fs::create_symlink("registry", dir / "registry.lock");
          },
          "registry", fails("registry.lock is not a regular file (a symbolic link"), fails("registry.lock is not a regular file")},
+        // A lock file that the user running cannot open: root's, which root
+        // (refusing a folder of another user's) never uses, or the user's own.
+        {"a lock file of root's, mode 0600, in the user's folder",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             ownedByNobody(dir / "registry");
+             put(dir / "registry.lock", "");
+             ::chmod((dir / "registry.lock").c_str(), 0600);
+         },
+         "registry",
+         ::geteuid() == 0 ? fails("cannot open " + (dir_ / "registry.lock").string() +
+                                  " (it belongs to uid 0 and has mode 0600): Permission denied; no writer uses it, since root "
+                                  "never writes a registry in another user's folder: remove it, e.g. rm " +
+                                  (dir_ / "registry.lock").string())
+                          : yields(F + "\n" + A + "\n" + B + "\n"),
+         ::geteuid() == 0 ? fails("since root never writes a registry in another user's folder: remove it")
+                          : yields(F + "\n"),
+         true},
+        {"the user's own lock file, which the user may not read",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             ownedByNobody(dir / "registry");
+             put(dir / "registry.lock", "");
+             ownedByNobody(dir / "registry.lock");
+             ::chmod((dir / "registry.lock").c_str(), 0200);
+         },
+         "registry",
+         fails("(it belongs to uid " + std::to_string(::geteuid() == 0 ? kNobody : ::geteuid()) +
+               " and has mode 0200): Permission denied; remove it, e.g. rm " + (dir_ / "registry.lock").string() +
+               ", when no writer runs"),
+         fails("remove it, e.g. rm " + (dir_ / "registry.lock").string() + ", when no writer runs"), true},
         {"a lock file made under umask 077",
          [&](const fs::path& dir) {
              file(A + "\n")(dir);
@@ -882,21 +915,11 @@ std::string finish(const Writer& w, std::chrono::microseconds& cpu) {
     return said;
 }
 
-// Whether the process has the file at path open.
-bool holdsOpen(pid_t pid, const std::string& path) {
-    std::error_code ec;
-    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code readError;
-        if (fs::read_symlink(it->path(), readError).string() == path) return true;
-    }
-    return false;
-}
-
 // A writer waits for the lock that we hold, having opened the lock file, when
 // the lock file is removed or replaced, or the registry's folder removed; then
-// we release it. The writer locks the lock file that has the name now (it
-// checks the name once it got the lock), and a folder that is gone fails at
-// once rather than being waited for.
+// we release it, or keep it until the writer ends. The writer locks the lock
+// file that has the name now (it checks the name once it got the lock), and a
+// folder that is gone fails at once rather than being waited for.
 TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) {
     const std::string folder = fs::path(path_).parent_path().string(), lockFile = path_ + ".lock";
     const RegistryEntry entry{kA, "Lib.A", "/srv/a.so", "Both"};
@@ -906,6 +929,12 @@ TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) 
         std::function<void()> meanwhile;
         const char* says;       // "ok", or a part of the reason
         const char* registry;  // what the registry holds after; null: no registry
+        bool holderLetsGo = true;  // else we hold the lock until the writer ends
+    };
+    auto removeFolder = [&] {
+        ASSERT_TRUE(fs::remove(lockFile));
+        ASSERT_TRUE(fs::remove(path_));
+        ASSERT_TRUE(fs::remove(folder));
     };
     const Case cases[] = {
         {"lock file left alone", [] {}, "ok", "both"},
@@ -916,13 +945,10 @@ TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) 
              put(lockFile, "");
          },
          "ok", "both"},
-        {"folder removed",
-         [&] {
-             ASSERT_TRUE(fs::remove(lockFile));
-             ASSERT_TRUE(fs::remove(path_));
-             ASSERT_TRUE(fs::remove(folder));
-         },
-         "cannot lock the registry", nullptr},
+        {"folder removed", removeFolder, "cannot lock the registry", nullptr},
+        // Were the folder not noticed, the writer would wait out the timeout
+        // and blame the holder.
+        {"folder removed, the holder keeping the lock", removeFolder, "cannot lock the registry", nullptr, false},
     };
     lockTimeout_.set("3");
     for (const Case& c : cases) {
@@ -938,9 +964,10 @@ TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) 
         while (!holdsOpen(w.pid, lockFile) && std::chrono::steady_clock::now() < until) ::usleep(1000);
         EXPECT_TRUE(holdsOpen(w.pid, lockFile)) << "the writer never opened the lock file";
         c.meanwhile();
-        held.reset();
+        if (c.holderLetsGo) held.reset();
         std::chrono::microseconds cpu{};
         const std::string said = finish(w, cpu);
+        held.reset();
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
         // Waiting is sleeping: far less than the 3 s the lock could be waited for.
         EXPECT_LT(cpu, std::chrono::milliseconds(1000));

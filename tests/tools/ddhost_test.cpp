@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../support/files.h"
+#include "../support/process.h"
 #include "../support/scoped.h"
 
 namespace {
@@ -566,6 +567,8 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     fs::copy_file(DD_SERVER_PATH, dir / "esc\x1b]0;title\x07.dll");
     fs::copy_file(DD_SERVER_PATH, dir / "csi\xc2\x9b.dll");
     fs::create_directories(dir / "sub");
+    fs::create_directories(dir / "w");
+    fs::permissions(dir / "w", fs::perms::all);  // everyone may write it
     const std::string shownDir = fs::canonical(dir).string();
     const ddsupport::ScopedWorkingFolder inDir(dir.string());
     const ddsupport::ScopedEnv libraryPath("LD_LIBRARY_PATH", (dir / "library").string());
@@ -607,6 +610,10 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
          "ddhost: unexpected failure: faulty_server: root_menu has no procedure\n"},
         {dir / "fifo-locked", good, "register", 5, (dir / "fifo-locked.lock").string() + " is not a regular file"},
         {dir / "slash/", good, "register", 5, "cannot use the registry path '" + (dir / "slash/").string() + "': its last part is empty"},
+        // A ".." after a folder that is not there yet: refused before any folder is made.
+        {dir / "newdir/../w/registry", good, "register", 5,
+         "cannot create the registry " + (dir / "newdir/../w/registry").string() + ": its path goes back ('..') out of the folder " +
+             (dir / "newdir").string() + ", which does not exist; create it first (mkdir -p " + (dir / "newdir").string() + ")"},
         {dir / "clash", good, "register", 0,
          "ddhost: notice: the class name 'XLQVTN_D11510201A.DDDataModel' is on lines 2 and 4 of the registry " + (dir / "clash").string()},
         {dir / "clash", "", "--class xlqvtn_d11510201a.dddatamodel info", 5,
@@ -642,6 +649,8 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     }
     EXPECT_FALSE(fs::exists(dir / "new"));
     EXPECT_FALSE(fs::exists(dir / "slash"));
+    EXPECT_FALSE(fs::exists(dir / "newdir"));
+    EXPECT_TRUE(fs::is_empty(dir / "w"));
     EXPECT_FALSE(fs::exists(dir / "unmade"));
     EXPECT_EQ(slurp((dir / "locked").string()), "");
     EXPECT_NE(slurp((dir / "bare").string()).find("\t" + shownDir + "/mycopy.dll\t"), std::string::npos);
@@ -735,6 +744,47 @@ TEST(Ddhost, RegisterThenLoadByClassName) {
     Outcome gone = ddhost("--class XLQVTN_D11510201A.DDDataModel info", "");
     EXPECT_EQ(gone.status, 3);
     EXPECT_NE(gone.err.find("is not registered in " + registry.string()), std::string::npos) << gone.err;
+}
+
+// unregister says what its own change removed, from the registry as it
+// stands once the lock is taken: here the registry changes while ddhost waits
+// for the lock that we hold.
+TEST(Ddhost, UnregisterSaysWhatItsChangeRemoved) {
+    namespace fs = std::filesystem;
+    const ddsupport::PrivateFolder folder("ddhost-unregister-");
+    const fs::path registry = folder.path() / "registry";
+    const std::string lockFile = registry.string() + ".lock";
+    const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
+    const ddsupport::ScopedEnv lockTimeout("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "60");
+    const std::string server = std::filesystem::canonical(DD_SERVER_PATH).string();
+    const struct {
+        const char* name;
+        std::string meanwhile;  // what the registry holds once ddhost has the lock
+        std::string says;
+    } cases[] = {
+        {"unregistered meanwhile", "# kept\n", server + " was not registered in " + registry.string() + "\n"},
+        {"registered meanwhile from another file",
+         "# kept\na595b83b-e67c-4451-880c-fc98736b6f36\tXLQVTN_D11510201A.DDDataModel\t/other/server.dll\tApartment\n",
+         "unregistered /other/server.dll in " + registry.string() + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(registry) << "# kept\n";
+        ASSERT_EQ(ddhost("register").status, 0);
+        const int lockFd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(lockFd, 0);
+        ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
+        ddsupport::Started unregister({DD_DDHOST_PATH, "--server", DD_SERVER_PATH, "unregister"});
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!ddsupport::holdsOpen(unregister.pid(), lockFile) && std::chrono::steady_clock::now() < until) ::usleep(1000);
+        EXPECT_TRUE(ddsupport::holdsOpen(unregister.pid(), lockFile)) << "ddhost never opened the lock file";
+        std::ofstream(registry) << c.meanwhile;
+        static_cast<void>(::close(lockFd));  // releases the lock; nothing was written through it
+        const ddsupport::Ran r = unregister.finish();
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.says);
+        EXPECT_EQ(slurp(registry.string()), "# kept\n");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // that another user owns or may change, and on the ones that must keep working.
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,7 +18,9 @@
 #include <vector>
 
 #include "../support/files.h"
+#include "../support/process.h"
 #include "../support/scoped.h"
+#include "platform/shown.h"
 
 namespace {
 
@@ -29,44 +32,13 @@ constexpr uid_t kSomeoneElse = 65533;
 const std::string kClassId = "a595b83b-e67c-4451-880c-fc98736b6f36";
 const std::string kClassName = "XLQVTN_D11510201A.DDDataModel";
 
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string readAll(FILE* f) {
-    std::string out;
-    std::rewind(f);
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    std::fclose(f);
-    return out;
-}
+using ddsupport::Ran;
 
 // ddhost with `args`, run as `uid` (which, unless it is ours, needs root).
 Ran ddhostAs(uid_t uid, const std::vector<std::string>& args) {
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    if (!out || !err) return {-1, "", "no temporary file"};
-    std::vector<std::string> words = {DD_DDHOST_PATH};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::dup2(fileno(out), STDOUT_FILENO) < 0 || ::dup2(fileno(err), STDERR_FILENO) < 0) ::_exit(126);
-        if (uid != ::geteuid() && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)) ::_exit(126);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Ran r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readAll(out);
-    r.err = readAll(err);
-    return r;
+    std::vector<std::string> argv = {DD_DDHOST_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ddsupport::run(argv, uid);
 }
 
 // Every path below `root`, not following links, with its kind, mode, owner
@@ -112,6 +84,9 @@ struct Row {
     std::function<std::string(const fs::path& t)> make;
     std::string refusal;  // a part of the message; empty: every operation works
     std::string remedy = "";  // what ends the message
+    // The user that the refusal names to run as, as sudo -u takes it; empty
+    // when it names none.
+    std::string owner = "";
 };
 
 // Each row: register, unregister and --class as the row's user. A refused
@@ -131,8 +106,8 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
 
     const uid_t root = 0, u = kNobody, v = kSomeoneElse;
     const std::string ownRegistry = "set DD_PLATFORM_REGISTRY to a registry of your own";
-    const std::string runAs = "run as nobody, e.g. sudo -u nobody ddhost register, or " + ownRegistry;
-    const std::string runAsOther = "run as uid 65533, e.g. sudo -u '#65533' ddhost register, or " + ownRegistry;
+    const std::string runAs = "run as nobody, or " + ownRegistry;
+    const std::string runAsOther = "run as uid 65533, or " + ownRegistry;
     const std::string ownFolder = "set DD_PLATFORM_REGISTRY to a registry in a folder of your own";
     const std::vector<Row> rows = {
         {"another user's registry", root,
@@ -140,28 +115,28 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              registry(t / "registry", u, 0644);
              return t / "registry";
          },
-         "it belongs to uid 65534 (nobody)", runAs},
+         "it belongs to uid 65534 (nobody)", runAs, "nobody"},
         // Root makes no folder in another user's folder (sudo keeping HOME).
         {"another user's folder, the registry not there yet", root,
          [&](const fs::path& t) {
              folder(t / "home", u, 0755);
              return t / "home/new/registry";
          },
-         "the folder {t}/home belongs to uid 65534", runAs},
+         "the folder {t}/home belongs to uid 65534", runAs, "nobody"},
         {"root's registry in another user's folder", root,
          [&](const fs::path& t) {
              folder(t / "home", u, 0755);
              registry(t / "home/registry", root, 0644);
              return t / "home/registry";
          },
-         "the folder {t}/home belongs to uid 65534", runAs},
+         "the folder {t}/home belongs to uid 65534", runAs, "nobody"},
         {"another user's link as the registry, to root's file", root,
          [&](const fs::path& t) {
              registry(t / "roots", root, 0644);
              link(t / "registry", "roots", u);
              return t / "registry";
          },
-         "the link {t}/registry belongs to uid 65534", runAs},
+         "the link {t}/registry belongs to uid 65534", runAs, "nobody"},
         {"another user's link on the way, to root's folder", root,
          [&](const fs::path& t) {
              folder(t / "roots", root, 0755);
@@ -169,14 +144,14 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              link(t / "dd", t / "roots", u);
              return t / "dd/registry";
          },
-         "the link {t}/dd belongs to uid 65534", runAs},
+         "the link {t}/dd belongs to uid 65534", runAs, "nobody"},
         {"another user's lock file", root,
          [&](const fs::path& t) {
              registry(t / "registry", root, 0644);
              file(t / "registry.lock", u, 0644, "");
              return t / "registry";
          },
-         "its lock file {t}/registry.lock belongs to uid 65534", "remove it when no writer runs, or " + runAs},
+         "its lock file {t}/registry.lock belongs to uid 65534", "remove it when no writer runs, or " + runAs, "nobody"},
         {"a registry that its group may write", root,
          [&](const fs::path& t) {
              registry(t / "registry", root, 0664);
@@ -233,7 +208,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              registry(t / "home/registry", v, 0644);
              return t / "home/registry";
          },
-         "it belongs to uid 65533", runAsOther},
+         "it belongs to uid 65533", runAsOther, "#65533"},
         {"as a user, another user's link to the user's own folder", u,
          [&](const fs::path& t) {
              folder(t / "home", u, 0755);
@@ -242,7 +217,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              link(t / "home/dd", "real", v);
              return t / "home/dd/registry";
          },
-         "the link {t}/home/dd belongs to uid 65533", runAsOther},
+         "the link {t}/home/dd belongs to uid 65533", runAsOther, "#65533"},
         {"as a user, the user's registry in a shared folder with the sticky bit", u,
          [&](const fs::path& t) {
              folder(t / "tmp", root, 01777);
@@ -316,6 +291,16 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
                 EXPECT_NE(r.err.find("cannot use the registry "), std::string::npos) << r.err;
                 EXPECT_NE(r.err.find(withT(row.refusal)), std::string::npos) << r.err;
                 EXPECT_NE(r.err.find("; " + withT(row.remedy) + "\n"), std::string::npos) << r.err;
+                // The same command as the owner, on the same registry.
+                std::string example = "sudo -u " + platform::shellQuoted(row.owner) + " env " +
+                                      platform::shellQuoted("DD_PLATFORM_REGISTRY=" + path) + " " +
+                                      platform::shellQuoted(DD_DDHOST_PATH);
+                for (const auto& word : op) example += " " + platform::shellQuoted(word);
+                const std::string who = row.owner[0] == '#' ? "uid " + row.owner.substr(1) : row.owner;
+                if (row.owner.empty())
+                    EXPECT_EQ(r.err.find("to run this as"), std::string::npos) << r.err;
+                else
+                    EXPECT_NE(r.err.find("\nddhost: to run this as " + who + ": " + example + "\n"), std::string::npos) << r.err;
                 EXPECT_EQ(tree(top.path()), before);
                 EXPECT_FALSE(fs::exists(marker)) << "the server that the registry names was loaded";
             }
@@ -342,3 +327,81 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The words of a command as a shell reads it when pasted as it is.
+std::vector<std::string> shellWords(const std::string& command) {
+    const Ran r = ddsupport::run({"bash", "-c", "words() { printf '%s\\0' \"$@\"; }; words " + command});
+    std::vector<std::string> words;
+    for (size_t at = 0; at < r.out.size();) {
+        const size_t end = r.out.find('\0', at);
+        words.push_back(r.out.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+// Runs a command that a refusal suggested, pasted as it is: through sudo
+// where the machine has it, else as the user it names by the means of the
+// table above, with the environment that sudo leaves (none of ours).
+Ran runPasted(const std::string& command) {
+    if (ddsupport::run({"sh", "-c", "command -v sudo"}).status == 0) return ddsupport::run({"bash", "-c", command});
+    std::vector<std::string> words = shellWords(command);
+    if (words.size() < 3 || words[0] != "sudo" || words[1] != "-u") return {-1, "", "not a sudo command: " + command};
+    const std::string& user = words[2];
+    uid_t uid = 0;
+    if (user[0] == '#') uid = uid_t(std::stoul(user.substr(1)));
+    else if (const passwd* pw = ::getpwnam(user.c_str())) uid = pw->pw_uid;
+    else return {-1, "", "no user " + user};
+    return ddsupport::run(std::vector<std::string>(words.begin() + 3, words.end()), uid,
+                          std::vector<std::string>{"PATH=/usr/bin:/bin"});
+}
+
+}  // namespace
+
+// A refusal that names a user to run as gives the command that does what was
+// refused as that user, on the same registry: pasted into a shell as it is,
+// the register, --class and unregister that root was refused each work, and
+// the registry shows it. The user known by name and one known by number, in
+// a folder whose name needs quoting.
+TEST(RegistryTrust, TheCommandThatARefusalGivesDoesWhatWasRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: to be refused a user's registry, and to run as that user";
+    const Ran probe = ddhostAs(kNobody, {"--help"});
+    if (probe.status != 0) GTEST_SKIP() << "ddhost cannot run as uid 65534 here (" << probe.status << "): " << probe.err;
+    const ddsupport::PrivateFolder top("ddhost-example-");
+    struct Case {
+        uid_t owner;
+        const char* folder;
+    };
+    const Case cases[] = {{kNobody, "home"}, {kSomeoneElse, "home of 'v'\tand $HOME"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const fs::path home = top.path() / c.folder, registry = home / "dd" / "registry";
+        folder(home, c.owner, 0755);
+        const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
+        const std::string entry = kClassId + "\t" + kClassName + "\t";
+        struct Op {
+            std::vector<std::string> args;
+            bool registered;  // whether the registry holds the class after
+        };
+        const Op ops[] = {{{"--server", DD_SERVER_PATH, "register"}, true},
+                          {{"--class", kClassName, "info"}, true},
+                          {{"--server", DD_SERVER_PATH, "unregister"}, false}};
+        for (const Op& op : ops) {
+            SCOPED_TRACE(op.args.back());
+            const Ran refused = ddhostAs(0, op.args);
+            EXPECT_EQ(refused.status, 5) << refused.err;
+            const std::string lead = "\nddhost: to run this as ";
+            const size_t at = refused.err.find(lead);
+            ASSERT_NE(at, std::string::npos) << refused.err;
+            const size_t from = refused.err.find(": ", at + lead.size()) + 2, to = refused.err.find('\n', from);
+            const Ran done = runPasted(refused.err.substr(from, to - from));
+            EXPECT_EQ(done.status, 0) << done.err;
+            EXPECT_EQ(slurp(registry).find(entry) != std::string::npos, op.registered) << slurp(registry);
+            struct stat st {};
+            ASSERT_EQ(::stat(registry.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, c.owner);
+        }
+    }
+}

@@ -454,18 +454,6 @@ int runRegister(const std::string& serverPath, bool unregister) {
     // the server's classes names.
     std::string file = res ? platform::moduleFile(res) : std::string();
     if (file.empty()) file = server->path();
-    // Whether any of them is registered before unregistering: unknown without
-    // a type library, or when the registry cannot be read.
-    std::optional<bool> registered;
-    if (unregister && !ids.empty()) {
-        try {
-            const auto entry = firstEntry(ids);
-            registered = entry.has_value();
-            if (entry) file = entry->serverFile;
-        } catch (const platform::RegistryError&) {
-            // DllUnregisterServer meets it too, and says so.
-        }
-    }
     const char* call = unregister ? "DllUnregisterServer" : "DllRegisterServer";
     platform::HResult hr = unregister ? server->unregisterServer() : server->registerServer();
     if (platform::failed(hr)) {
@@ -473,12 +461,17 @@ int runRegister(const std::string& serverPath, bool unregister) {
         report(std::string(call) + " failed (" + hresultText(hr) + ")" + (why.empty() ? "" : ": " + why));
         return kRegistryFailed;
     }
-    if (!unregister) {
+    std::string line;
+    if (unregister) {
+        // What the change itself removed; unknown when the server's call made
+        // no change of the registry that ran to its end.
+        const auto removed = platform::lastRegistryReport().removed;
+        if (removed && !removed->empty()) file = removed->front().serverFile;
+        line = removed && removed->empty() ? file + " was not registered" : "unregistered " + file;
+    } else {
         if (const auto entry = firstEntry(ids)) file = entry->serverFile;
+        line = "registered " + file;
     }
-    const std::string line = !unregister            ? "registered " + file
-                             : registered == false ? file + " was not registered"
-                                                   : "unregistered " + file;
     std::cout << shownText(line + " in " + platform::registryPath()) << "\n";
     if (!unregister && !ids.empty()) noticeNameClashes(ids);
     return kOk;

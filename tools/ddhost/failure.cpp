@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/registry.h"
+#include "platform/shown.h"
 #include "output.h"
 #include "values.h"
 
@@ -36,6 +37,22 @@ int reportFailure(const std::exception_ptr& failure) {
         report("unexpected failure");
         return kInternalError;
     }
+}
+
+void reportRunningAsOwner(const std::vector<std::string>& arguments) {
+    const auto owner = platform::lastRegistryReport().refusedFor;
+    if (!owner || arguments.empty()) return;
+    std::string registry;
+    try {
+        registry = platform::registryPath();
+    } catch (const platform::RegistryError&) {
+        return;  // no registry was named, so none was refused
+    }
+    const std::string uid = std::to_string(owner->uid);
+    std::string command = "sudo -u " + platform::shellQuoted(owner->name.empty() ? "#" + uid : owner->name) + " env " +
+                          platform::shellQuoted("DD_PLATFORM_REGISTRY=" + registry);
+    for (const auto& argument : arguments) command += " " + platform::shellQuoted(argument);
+    report("to run this as " + (owner->name.empty() ? "uid " + uid : owner->name) + ": " + command);
 }
 
 void loadServer(std::optional<platform::LoadedServer>& server, const std::string& path) {

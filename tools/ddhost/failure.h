@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/loader.h"
@@ -34,6 +35,14 @@ int reportAutomationError(const platform::AutomationError& e);
 // LoadError kLoadFailed, an automation error kComponentError, RegistryError
 // kRegistryFailed, anything else kInternalError.
 int reportFailure(const std::exception_ptr& failure);
+
+// After a registry failure that a user who owns something on the registry's
+// way could avoid: the command line `arguments` (argv) again as that user, on
+// the same registry, in a form that sudo keeps and that a shell reads back as
+// it is:
+//   ddhost: to run this as nobody: sudo -u nobody env DD_PLATFORM_REGISTRY=/srv/r/registry ddhost unregister
+// Nothing after any other failure.
+void reportRunningAsOwner(const std::vector<std::string>& arguments);
 
 // Loads the server file into server; its failures are LoadErrors.
 void loadServer(std::optional<platform::LoadedServer>& server, const std::string& path);

@@ -242,27 +242,31 @@ int runDdhost(int argc, char** argv) {
     auto given = [](const CLI::Option* option, const std::string& value) {
         return option->count() ? std::optional<std::string>(value) : std::nullopt;
     };
-    try {
-        refuseEmpty(takes);
-        for (auto* option : valuesOptions)
-            if (option->count()) values.valuesFile = valuesFile;
-        runOptions.abortAt = given(abortOption, abortAt);
-        std::optional<std::string> kind;
-        for (auto* option : kindOptions)
-            if (option->count()) kind = ddhost::kindByName(kindArg).name;  // an unknown kind is refused before anything loads
-        const std::string path = serverPathFor(given(serverOption, serverPath), given(classOption, className));
-        if (reg->parsed() || unreg->parsed()) return ddhost::runRegister(path, unreg->parsed());
-        Session s(path);
-        ddhost::Component c{s.info(), s.model(), s.host(), s.server().resources()};
-        if (info->parsed()) return ddhost::runInfo(c, asJson);
-        if (items->parsed()) return ddhost::runItems(c, kind);
-        if (attrs->parsed()) return ddhost::runAttrs(c, kindArg, nameArg, values, asJson, trace);
-        if (validity->parsed()) return ddhost::runValidity(c, kindArg, nameArg, values, asJson, trace);
-        if (run->parsed()) return ddhost::runMethod(c, nameArg, values, runOptions, asJson, trace);
-    } catch (...) {
-        return ddhost::reportFailure(std::current_exception());
-    }
-    return kOk;
+    const int code = [&]() -> int {
+        try {
+            refuseEmpty(takes);
+            for (auto* option : valuesOptions)
+                if (option->count()) values.valuesFile = valuesFile;
+            runOptions.abortAt = given(abortOption, abortAt);
+            std::optional<std::string> kind;
+            for (auto* option : kindOptions)
+                if (option->count()) kind = ddhost::kindByName(kindArg).name;  // an unknown kind is refused before anything loads
+            const std::string path = serverPathFor(given(serverOption, serverPath), given(classOption, className));
+            if (reg->parsed() || unreg->parsed()) return ddhost::runRegister(path, unreg->parsed());
+            Session s(path);
+            ddhost::Component c{s.info(), s.model(), s.host(), s.server().resources()};
+            if (info->parsed()) return ddhost::runInfo(c, asJson);
+            if (items->parsed()) return ddhost::runItems(c, kind);
+            if (attrs->parsed()) return ddhost::runAttrs(c, kindArg, nameArg, values, asJson, trace);
+            if (validity->parsed()) return ddhost::runValidity(c, kindArg, nameArg, values, asJson, trace);
+            if (run->parsed()) return ddhost::runMethod(c, nameArg, values, runOptions, asJson, trace);
+        } catch (...) {
+            return ddhost::reportFailure(std::current_exception());
+        }
+        return kOk;
+    }();
+    if (code == ddhost::kRegistryFailed) ddhost::reportRunningAsOwner(arguments);
+    return code;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -52,8 +54,8 @@ public:
     // Replaces the line of entry.clsid in place (keeping its line end), or
     // appends a line; false when the entry was there already as it is.
     bool put(const RegistryEntry& entry);
-    // Removes the line of clsid; false when there was none.
-    bool remove(const Guid& clsid);
+    // Removes the line of clsid; the entry it held, none when there was none.
+    std::optional<RegistryEntry> remove(const Guid& clsid);
     // The entries whose class name is `name` without regard to ASCII letter
     // case, each with its line number (from 1).
     std::vector<std::pair<size_t, RegistryEntry>> entriesNamed(const std::string& name) const;
@@ -84,7 +86,8 @@ PLATFORM_API std::string registryPath();
 // anything is read, created or changed.
 
 // Adds or replaces the entries of `add` and removes the entries of the class
-// ids in `remove`; returns the number of entries removed. A request that
+// ids in `remove`; returns the entries that it removed, as the registry held
+// them when it changed it (read again under the lock). A request that
 // changes nothing reads the file and is done (it creates nothing); any other
 // takes the registry's lock, reads the file again and changes it in one
 // read-modify-write. Symbolic links on the way are followed (a dangling link's
@@ -97,14 +100,17 @@ PLATFORM_API std::string registryPath();
 // content is flushed to disk before it replaces the old in one step (rename),
 // and the folder after, as far as it can be. Throws std::invalid_argument
 // when a field holds a tab, a line break or a NUL byte, and RegistryError,
-// leaving the file as it was, when the registry path names a folder or breaks
-// the rule above, the registry cannot be read, parsed or written (it or its new
-// content holds more than kRegistryMaxBytes, the memory runs out), the lock
-// file is no regular file or is removed or replaced while held, the folder is
+// leaving the file as it was, when the registry path names a folder, breaks
+// the rule above or has a ".." after a folder that it would make (refused
+// before any is made), the registry cannot be read, parsed or written (it or
+// its new content holds more than kRegistryMaxBytes, the memory runs out),
+// the lock file is no regular file, cannot be opened (the message says how to
+// remove it) or is removed or replaced while held, the folder is
 // removed while the lock is waited for, DD_PLATFORM_REGISTRY_LOCK_TIMEOUT is
 // no number of seconds from 0 to 86400, or the lock is held longer than that
 // (default 5).
-PLATFORM_API size_t registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<Guid>& remove);
+PLATFORM_API std::vector<RegistryEntry> registryUpdate(const std::vector<RegistryEntry>& add,
+                                                       const std::vector<Guid>& remove);
 PLATFORM_API void registryAdd(const RegistryEntry& entry);
 // Removes the entry of clsid; false when there was none.
 PLATFORM_API bool registryRemove(const Guid& clsid);
@@ -122,5 +128,24 @@ PLATFORM_API std::optional<RegistryEntry> registryFindByName(const std::string& 
 // the name and those lines ("the class name X is on lines 2 and 5 of the
 // registry R"), in the order of `clsids`.
 PLATFORM_API std::vector<std::string> registryNameClashes(const std::vector<Guid>& clsids);
+
+// What the last registry operation of this thread did, for a caller that
+// reaches it only through DllRegisterServer or DllUnregisterServer, which
+// answer an HResult: one per thread, shared by every module that uses the
+// platform library (as the error info is), cleared when an operation starts.
+struct RegistryReport {
+    // Someone whose registry it is: the user to run as.
+    struct User {
+        uid_t uid;
+        std::string name;  // empty when the user database has none
+    };
+    // The entries that an update removed when it ran to its end (none when it
+    // removed none); nullopt when no update ran to its end.
+    std::optional<std::vector<RegistryEntry>> removed;
+    // Set when the operation was refused because a link, folder or file on
+    // the registry's way belongs to another user, who may use it.
+    std::optional<User> refusedFor;
+};
+PLATFORM_API RegistryReport lastRegistryReport();
 
 }  // namespace platform

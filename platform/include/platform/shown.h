@@ -35,4 +35,11 @@ PLATFORM_API std::string jsonQuoted(std::string_view text);
 // stays valid JSON and reads back the same.
 PLATFORM_API std::string escapedDelAndC1(std::string_view json);
 
+// A word for a command that a message suggests, quoted so that a shell reads
+// it back as these bytes: as it is when it holds only letters, digits and
+// _@%+=:,./- ; else in single quotes; else, when it holds a control
+// character or a byte above 0x7f, as $'...' with \xNN escapes (bash, zsh,
+// ksh), so that nothing in it is left for shownText to escape.
+PLATFORM_API std::string shellQuoted(std::string_view word);
+
 }  // namespace platform
