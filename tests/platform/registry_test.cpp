@@ -39,7 +39,6 @@
 
 using namespace platform;
 namespace fs = std::filesystem;
-using ddsupport::holdsOpen;
 using ddsupport::ScopedEnv;
 
 namespace {
@@ -960,9 +959,7 @@ TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) 
         ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
         const Writer w = startWriter(entry, held);
         ASSERT_GT(w.pid, 0);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!holdsOpen(w.pid, lockFile) && std::chrono::steady_clock::now() < until) ::usleep(1000);
-        EXPECT_TRUE(holdsOpen(w.pid, lockFile)) << "the writer never opened the lock file";
+        EXPECT_TRUE(ddsupport::opensWithin(w.pid, lockFile, std::chrono::seconds(20))) << "the writer never opened the lock file";
         c.meanwhile();
         if (c.holderLetsGo) held.reset();
         std::chrono::microseconds cpu{};

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -98,15 +99,24 @@ inline Ran run(std::vector<std::string> argv, uid_t uid = ::geteuid(),
     return Started(std::move(argv), uid, env).finish();
 }
 
-// Whether the process has the file at `path` open.
-inline bool holdsOpen(pid_t pid, const std::string& path) {
+// Waits until the process has the file at `path` open, for `within` at the
+// most; whether it has.
+inline bool opensWithin(pid_t pid, const std::string& path, std::chrono::seconds within) {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code readError;
-        if (fs::read_symlink(it->path(), readError).string() == path) return true;
+    auto holdsOpen = [&] {
+        std::error_code ec;
+        for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code readError;
+            if (fs::read_symlink(it->path(), readError).string() == path) return true;
+        }
+        return false;
+    };
+    const auto until = std::chrono::steady_clock::now() + within;
+    while (!holdsOpen()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        ::usleep(1000);
     }
-    return false;
+    return true;
 }
 
 }  // namespace ddsupport

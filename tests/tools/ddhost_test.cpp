@@ -775,9 +775,7 @@ TEST(Ddhost, UnregisterSaysWhatItsChangeRemoved) {
         ASSERT_GE(lockFd, 0);
         ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
         ddsupport::Started unregister({DD_DDHOST_PATH, "--server", DD_SERVER_PATH, "unregister"});
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!ddsupport::holdsOpen(unregister.pid(), lockFile) && std::chrono::steady_clock::now() < until) ::usleep(1000);
-        EXPECT_TRUE(ddsupport::holdsOpen(unregister.pid(), lockFile)) << "ddhost never opened the lock file";
+        EXPECT_TRUE(ddsupport::opensWithin(unregister.pid(), lockFile, std::chrono::seconds(30))) << "ddhost never opened the lock file";
         std::ofstream(registry) << c.meanwhile;
         static_cast<void>(::close(lockFd));  // releases the lock; nothing was written through it
         const ddsupport::Ran r = unregister.finish();
