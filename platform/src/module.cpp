@@ -1,6 +1,9 @@
 #include "platform/module.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include "module.h"
@@ -95,9 +99,54 @@ std::string heldFile(const std::string& name) {
 
 }  // namespace detail
 
+namespace {
+
+// The link map of the program itself, whose name the system loader takes from
+// how the program was run.
+const link_map* programMap() {
+    static const link_map* const map = [] {
+        link_map* found = nullptr;
+        if (void* self = dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD)) {
+            if (dlinfo(self, RTLD_DI_LINKMAP, &found) != 0) found = nullptr;
+            static_cast<void>(dlclose(self));  // drops only the reference this look took
+        }
+        static_cast<void>(dlerror());
+        return found;
+    }();
+    return map;
+}
+
+}  // namespace
+
+std::string programFile() {
+    constexpr const char* kSelf = "/proc/self/exe";
+    auto fail = [](int err, const std::string& why) {
+        throw std::system_error(err, std::generic_category(), "cannot find the program's own file: " + why);
+    };
+    struct stat st {};
+    if (::stat(kSelf, &st) != 0) fail(errno, std::string(kSelf) + " cannot be read (is /proc mounted?)");
+    if (st.st_nlink == 0) fail(ENOENT, "it was removed while the program ran");
+    std::string path(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(kSelf, path.data(), path.size());
+    if (n < 0) fail(errno, std::string(kSelf) + " cannot be read");
+    if (size_t(n) >= path.size()) fail(ENAMETOOLONG, "its path is too long");
+    path.resize(size_t(n));
+    if (path.empty() || path.front() != '/') fail(ENOENT, std::string(kSelf) + " names no file");
+    return path;
+}
+
 std::string moduleFile(const void* addressInModule) {
     Dl_info info{};
-    if (!dladdr(addressInModule, &info) || !info.dli_fname || !*info.dli_fname) return {};
+    link_map* map = nullptr;
+    if (!dladdr1(addressInModule, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !info.dli_fname) return {};
+    if (map && map == programMap()) {
+        try {
+            return programFile();
+        } catch (const std::system_error&) {
+            return {};
+        }
+    }
+    if (!*info.dli_fname) return {};
     // A server file mapped through its descriptor.
     if (std::string file = detail::heldFile(info.dli_fname); !file.empty()) return file;
     char buf[PATH_MAX];

@@ -41,11 +41,16 @@ std::string linesText(const std::vector<size_t>& lines) {
     return out;
 }
 
-// Every operation starts here: the thread's report is cleared, then the
-// registry found.
-Place registryPlace() {
+// Every operation runs through here: the thread's report is cleared, and a
+// refusal for another user's sake says what to do for what it does.
+template <class F>
+auto operation(Access access, F f) -> decltype(f()) {
     report() = {};
-    return locate(registryPath());
+    try {
+        return f();
+    } catch (const OwnedByOther& refusal) {
+        throw RegistryError(explained(refusal, access));
+    }
 }
 
 RegistryText readText(const Place& place) { return RegistryText::parse(readFile(place).bytes, place.path); }
@@ -74,35 +79,73 @@ std::string registryPath() {
     return homeFolder() + "/.ddplatform/registry";
 }
 
-std::vector<RegistryEntry> registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<Guid>& remove) {
-    Place place = registryPlace();
-    for (const auto& e : add) checkEntry(e);
-    const LockTimeout timeout = lockTimeout();
-    std::vector<RegistryEntry> removed = withMemory(place.path, [&]() -> std::vector<RegistryEntry> {
-        // A first look, without the lock: a request that changes nothing is
-        // done, and a registry that cannot be read, parsed or replaced says so
-        // before anything is created.
-        FileState old = readFile(place);
-        if (!applied(old, place, add, remove).changed) return {};
-        if (!old.exists) makeFolders(place);
-        checkWritable(place, old);
+namespace {
 
-        WriteLock lock(place, timeout);
+// How often the registry's folder may be found moved or replaced once locked
+// before an update gives up.
+constexpr int kMaxMoves = 10;
+
+// One try of an update at the place `at`; none when the registry path led
+// elsewhere once the lock was taken (the folder moved or replaced while it
+// was waited for), the registry left as it was.
+std::optional<std::vector<RegistryEntry>> updateAt(Place& at, const std::vector<RegistryEntry>& add,
+                                                   const std::vector<Guid>& remove, const LockTimeout& timeout) {
+    // A first look, without the lock: a request that changes nothing is
+    // done, and a registry that cannot be read, parsed or replaced says so
+    // before anything is created.
+    FileState old = readFile(at);
+    if (!applied(old, at, add, remove).changed) return std::vector<RegistryEntry>{};
+    if (!old.exists) makeFolders(at);
+    checkWritable(at, old);
+
+    // The change goes where the path leads once the lock is taken, or nowhere.
+    std::optional<WriteLock> lock;
+    try {
+        lock.emplace(at, timeout);
         if (whileLockedForTests) whileLockedForTests();
-        // What the registry holds now, which is what the change removes from.
-        old = readFile(place, true);
-        Change change = applied(old, place, add, remove);
-        if (!change.changed) return {};
-        checkWritable(place, old);
-        std::string bytes = change.text.str();
-        if (bytes.size() > kRegistryMaxBytes)
-            throw RegistryError("cannot write the registry " + place.path + ": " + tooLarge("it would hold"));
-        removeStaleCopies(place);
-        replaceFile(place, old, bytes, [&] { lock.ensureLockFileUnchanged(); });
-        return std::move(change.removed);
+        ensurePlaceUnmoved(at);
+    } catch (const PlaceMoved&) {
+        return std::nullopt;
+    }
+    // What the registry holds now, which is what the change removes from.
+    old = readFile(at, true);
+    Change change = applied(old, at, add, remove);
+    if (!change.changed) return std::vector<RegistryEntry>{};
+    checkWritable(at, old);
+    std::string bytes = change.text.str();
+    if (bytes.size() > kRegistryMaxBytes)
+        throw RegistryError("cannot write the registry " + at.path + ": " + tooLarge("it would hold"));
+    removeStaleCopies(at);
+    replaceFile(at, old, bytes, [&] {
+        if (!stillLeadsTo(at))
+            throw RegistryError("cannot write the registry " + at.path + ": its folder " + at.folderPath +
+                                " was moved or replaced while this process held its lock; the registry was left as it was");
+        // Last, as close to the rename as it can be.
+        lock->ensureLockFileUnchanged();
     });
-    report().removed = removed;
-    return removed;
+    return std::move(change.removed);
+}
+
+}  // namespace
+
+std::vector<RegistryEntry> registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<Guid>& remove) {
+    return operation(Access::write, [&] {
+        const std::string path = registryPath();
+        Place place = locate(path);
+        for (const auto& e : add) checkEntry(e);
+        const LockTimeout timeout = lockTimeout();
+        std::vector<RegistryEntry> removed = withMemory(place.path, [&] {
+            for (int moves = 0;; ++moves) {
+                if (moves > 0) place = locate(path);
+                if (auto done = updateAt(place, add, remove, timeout)) return std::move(*done);
+                if (moves == kMaxMoves)
+                    throw RegistryError("cannot write the registry " + place.path + ": its folder " + place.folderPath +
+                                        " was moved or replaced each time this process locked it; the registry was left as it was");
+            }
+        });
+        report().removed = removed;
+        return removed;
+    });
 }
 
 void registryAdd(const RegistryEntry& entry) { registryUpdate({entry}, {}); }
@@ -111,21 +154,17 @@ bool registryRemove(const Guid& clsid) { return !registryUpdate({}, {clsid}).emp
 
 RegistryReport lastRegistryReport() { return report(); }
 
-std::vector<RegistryEntry> registryEntries() {
-    const Place place = registryPlace();
-    return withMemory(place.path, [&] { return readText(place).entries(); });
-}
+namespace {
 
-std::optional<RegistryEntry> registryFind(const Guid& clsid) {
-    const Place place = registryPlace();
-    return withMemory(place.path, [&]() -> std::optional<RegistryEntry> {
-        for (auto& e : readText(place).entries())
-            if (e.clsid == clsid) return e;
-        return std::nullopt;
+// A lookup: f(place) with the registry found; memory running out while it
+// reads is a RegistryError that names the file.
+template <class F>
+auto lookup(F f) -> decltype(f(std::declval<const Place&>())) {
+    return operation(Access::read, [&] {
+        const Place place = locate(registryPath());
+        return withMemory(place.path, [&] { return f(place); });
     });
 }
-
-namespace {
 
 std::string nameOnLines(const std::string& name, const std::vector<std::pair<size_t, RegistryEntry>>& named) {
     std::vector<size_t> lines;
@@ -135,28 +174,38 @@ std::string nameOnLines(const std::string& name, const std::vector<std::pair<siz
 
 }  // namespace
 
+std::vector<RegistryEntry> registryEntries() {
+    return lookup([](const Place& place) { return readText(place).entries(); });
+}
+
+std::optional<RegistryEntry> registryFind(const Guid& clsid) {
+    return lookup([&](const Place& place) -> std::optional<RegistryEntry> {
+        for (auto& e : readText(place).entries())
+            if (e.clsid == clsid) return e;
+        return std::nullopt;
+    });
+}
+
 std::optional<RegistryEntry> registryFindByName(const std::string& name) {
-    const Place place = registryPlace();
-    const std::string& file = place.path;
-    const auto named = withMemory(file, [&] { return readText(place).entriesNamed(name); });
-    if (named.empty()) return std::nullopt;
-    if (named.size() > 1)
-        throw RegistryError("cannot choose a class in the registry " + file + ": " + nameOnLines(name, named) +
-                            ", and which of them counts is unclear");
-    return named.front().second;
+    return lookup([&](const Place& place) -> std::optional<RegistryEntry> {
+        const auto named = readText(place).entriesNamed(name);
+        if (named.empty()) return std::nullopt;
+        if (named.size() > 1)
+            throw RegistryError("cannot choose a class in the registry " + place.path + ": " + nameOnLines(name, named) +
+                                ", and which of them counts is unclear");
+        return named.front().second;
+    });
 }
 
 std::vector<std::string> registryNameClashes(const std::vector<Guid>& clsids) {
-    const Place place = registryPlace();
-    const std::string& file = place.path;
-    return withMemory(file, [&] {
+    return lookup([&](const Place& place) {
         const RegistryText text = readText(place);
         std::vector<std::string> out;
         for (const auto& id : clsids)
             for (const auto& e : text.entries()) {
                 if (e.clsid != id) continue;
                 const auto named = text.entriesNamed(e.name);
-                if (named.size() > 1) out.push_back(nameOnLines(e.name, named) + " of the registry " + file);
+                if (named.size() > 1) out.push_back(nameOnLines(e.name, named) + " of the registry " + place.path);
             }
         return out;
     });

@@ -83,6 +83,40 @@ void checkEntry(const RegistryEntry& e);
 // What is met on the way to the registry, and the registry's own files.
 enum class Step { link, folder, ownFolder, registry, lockFile };
 
+// What an operation does with the registry: lookups read it; register and
+// unregister write it.
+enum class Access { read, write };
+
+// The rule below refuses the registry.
+struct Refusal : RegistryError {
+    using RegistryError::RegistryError;
+};
+
+// Refused because what was met at `step` belongs to another user, who may be
+// able to do what was refused: the operation, which knows what it would have
+// done, says what to do (explained).
+struct OwnedByOther : Refusal {
+    OwnedByOther(const std::string& registry, const std::string& what, Step step, std::string path, const struct stat& st)
+        : Refusal("cannot use the registry " + registry + ": " + what),
+          registry(registry),
+          what(what),
+          step(step),
+          path(std::move(path)),
+          uid(st.st_uid),
+          gid(st.st_gid) {}
+    std::string registry, what;
+    Step step;
+    std::string path;
+    uid_t uid;
+    gid_t gid;
+};
+
+// The refusal's message with what to do: run as the owner where the owner
+// could do what `access` asks of this registry (the thread's report then
+// names the owner and the registry's path for them), else a remedy that
+// another can apply, or none but a registry of one's own.
+std::string explained(const OwnedByOther& refusal, Access access);
+
 // Whether the user running may use what `uid` owns: the effective uid's own
 // and root's.
 bool trusted(uid_t uid);
@@ -108,6 +142,7 @@ void ensureTrusted(int fd, Step step, const std::string& path, const std::string
 struct Place {
     std::string path;  // the registry file as reached, for the messages
     std::string link;  // the registry path when a link led elsewhere, else empty
+    const std::string& registryPath() const { return link.empty() ? path : link; }
     FileDescriptor folder;    // opened with O_PATH
     std::string folderPath;   // its path, for the messages
     std::string name;
@@ -120,6 +155,13 @@ struct Place {
 // Throws RegistryError when the path names a folder, cannot be followed or
 // breaks that rule.
 Place locate(const std::string& registryPath);
+// Whether the registry path leads, now, to the place found before: the same
+// folder, and the same name in it.
+bool stillLeadsTo(const Place& place);
+// The real absolute path of the registry file at its place: its folder's,
+// with what is missing of the path and the name; throws RegistryError when
+// the system cannot tell.
+std::string realPathOf(const Place& place);
 // Creates the missing folders of a registry that is to be created (refused,
 // before any is made, when a link points there or a ".." follows one), mode
 // 0755 less the umask; each is judged again as opened after making it, so
@@ -175,11 +217,20 @@ void ensureLockFileTrusted(const Place& place);
 
 // Serialises read-modify-write between processes through a lock file beside
 // the registry file (REGISTRY.lock), never followed through a link.
+// The registry path no longer leads to the place where the lock was waited for.
+struct PlaceMoved : RegistryError {
+    using RegistryError::RegistryError;
+};
+// Throws PlaceMoved when the registry path leads elsewhere than `place` now,
+// and RegistryError when its folder was removed.
+void ensurePlaceUnmoved(const Place& place);
+
 class WriteLock {
 public:
     // Gives up with RegistryError when the lock cannot be taken in time, or at
     // once when the registry's folder is removed or the lock file breaks the
-    // rule of ensureTrusted.
+    // rule of ensureTrusted; with PlaceMoved when the registry path leads
+    // elsewhere while the lock is waited for.
     WriteLock(const Place& place, const LockTimeout& timeout);
     // Throws RegistryError unless the lock file's name still names the file
     // locked: another process may have locked a new one meanwhile.

@@ -120,7 +120,7 @@ FileDescriptor openLockFile(const Place& place, const std::string& lockName, con
             // remove it; root's, in a folder that root would refuse, is stale.
             char mode[8];
             std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
-            const std::string rm = "remove it, e.g. rm " + shellQuoted(lockFile);
+            const std::string rm = "remove it, e.g. rm -f " + shellQuotedPath(lockFile);
             throw RegistryError(why + " (it belongs to uid " + std::to_string(st.st_uid) + " and has mode " + mode +
                                 "): " + reason(err) + "; " +
                                 (st.st_uid == 0 && ::geteuid() != 0
@@ -137,6 +137,16 @@ FileDescriptor openLockFile(const Place& place, const std::string& lockName, con
 }
 
 }  // namespace
+
+void ensurePlaceUnmoved(const Place& place) {
+    const bool moved = !stillLeadsTo(place);
+    // Removal is final: looked at after the path, it is seen whenever it
+    // made the path lead elsewhere.
+    ensureFolderThere(place);
+    if (moved)
+        throw PlaceMoved("cannot lock the registry " + place.path + ": its folder " + place.folderPath +
+                         " was moved or replaced while this process waited for the lock");
+}
 
 void ensureLockFileTrusted(const Place& place) {
     const std::string name = lockNameOf(place.name);
@@ -193,8 +203,9 @@ WriteLock::WriteLock(const Place& place, const LockTimeout& timeout)
             int err = errno;
             if (err == EINTR) continue;
             if (err != EWOULDBLOCK) fail("cannot lock the registry " + place.path + " through " + lockFile_, err);
-            // A folder removed meanwhile fails now, whether or not the holder lets go.
-            ensureFolderThere(place);
+            // A folder removed meanwhile fails now, whether or not the holder
+            // lets go; one moved or replaced is left for where the path leads.
+            ensurePlaceUnmoved(place);
             if (Clock::now() >= deadline)
                 throw RegistryError("cannot lock the registry " + place.path + ": another process holds " + lockFile_ +
                                     "; gave up after " + timeout.text + " s");

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include "registry_internal.h"
 
 namespace platform::registry_detail {
@@ -203,8 +205,8 @@ void makeFolders(Place& p) {
         std::string folder = p.folderPath;
         for (auto it = p.missing.begin(); it != back; ++it) folder = join(folder, *it);
         throw RegistryError("cannot create the registry " + p.path + ": its path goes back ('..') out of the folder " +
-                            folder + ", which does not exist; create it first (mkdir -p " + shellQuoted(folder) +
-                            "), or set DD_PLATFORM_REGISTRY to a path without '..'");
+                            folder + ", which does not exist; create it first, e.g. (umask 022; mkdir -p " +
+                            shellQuotedPath(folder) + "), or set DD_PLATFORM_REGISTRY to a path without '..'");
     }
     for (size_t i = 0; i < p.missing.size(); ++i) {
         const std::string& part = p.missing[i];
@@ -221,6 +223,26 @@ void makeFolders(Place& p) {
         p.folderPath = path;
     }
     p.missing.clear();
+}
+
+bool stillLeadsTo(const Place& place) {
+    const Place now = locate(place.registryPath());
+    struct stat was {}, is {};
+    return now.missing.empty() && place.missing.empty() && now.name == place.name &&
+           ::fstat(place.folder.get(), &was) == 0 && ::fstat(now.folder.get(), &is) == 0 && was.st_dev == is.st_dev &&
+           was.st_ino == is.st_ino;
+}
+
+std::string realPathOf(const Place& place) {
+    const std::string name = "/proc/self/fd/" + std::to_string(place.folder.get());
+    std::string folder(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(name.c_str(), folder.data(), folder.size());
+    const int err = n < 0 ? errno : ENOENT;
+    if (n <= 0 || size_t(n) >= folder.size() || folder.front() != '/')
+        fail("cannot read the registry " + place.path + ": cannot tell the real path of its folder " + place.folderPath, err);
+    folder.resize(size_t(n));
+    for (const std::string& part : place.missing) folder = join(folder, part);
+    return join(folder, place.name);
 }
 
 }  // namespace platform::registry_detail

@@ -1,8 +1,15 @@
 // Whom the registry trusts: the user running and root. Every link, folder and
-// file on the way to the registry is judged here, on what was opened.
+// file on the way to the registry is judged here, on what was opened. A
+// refusal for another user's sake says to run as that user only where that
+// user could do what was refused, judged by the same rule.
+#include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
 
 #include "registry_internal.h"
 
@@ -10,14 +17,47 @@ namespace platform::registry_detail {
 
 namespace {
 
-// The user's name in the user database, if it has one.
-std::optional<std::string> nameOf(uid_t uid) {
+// A user as the user database knows it: name (none for a uid it lacks), group
+// and groups.
+struct Account {
+    uid_t uid;
+    std::optional<std::string> name;
+    gid_t gid;
+    std::vector<gid_t> groups;
+};
+
+// The group of a user that the user database lacks, when what it owns has
+// root's: the overflow group, never root's.
+constexpr gid_t kNoGroup = 65534;
+
+// `uid` with its groups; one it lacks has the group `gid` alone (that of
+// what it owns).
+Account accountOf(uid_t uid, gid_t gid) {
+    if (gid == 0) gid = kNoGroup;
+    Account a{uid, std::nullopt, gid, {gid}};
     passwd pw{}, *found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &pw, buffer, sizeof buffer, &found) == 0 && found && pw.pw_name && *pw.pw_name)
-        return std::string(pw.pw_name);
-    return std::nullopt;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) != 0 || !found || !pw.pw_name || !*pw.pw_name) return a;
+    a.name = pw.pw_name;
+    a.gid = pw.pw_gid;
+    for (int n = 64;;) {
+        a.groups.assign(size_t(n), 0);
+        int count = n;
+        if (::getgrouplist(pw.pw_name, pw.pw_gid, a.groups.data(), &count) >= 0) {
+            a.groups.resize(size_t(count));
+            break;
+        }
+        if (count <= n || count > 65536) {  // no list to be had: the group alone
+            a.groups = {a.gid};
+            break;
+        }
+        n = count;
+    }
+    return a;
 }
+
+// The user's name in the user database, if it has one.
+std::optional<std::string> nameOf(uid_t uid) { return accountOf(uid, 0).name; }
 
 // "uid 1000 (alice)", or "uid 1000" for one the user database does not know.
 std::string whose(uid_t uid) {
@@ -25,18 +65,12 @@ std::string whose(uid_t uid) {
     return "uid " + std::to_string(uid) + (name ? " (" + shownText(*name) + ")" : "");
 }
 
-// What to do about something that another user owns; the caller, which
-// knows its command, finds the user in the thread's report.
-std::string runAs(uid_t uid) {
-    const auto name = nameOf(uid);
-    report().refusedFor = RegistryReport::User{uid, name.value_or("")};
-    return "run as " + (name ? shownText(*name) : "uid " + std::to_string(uid)) +
-           ", or set DD_PLATFORM_REGISTRY to a registry of your own";
-}
+// "alice", or "uid 1000".
+std::string userText(const Account& a) { return a.name ? shownText(*a.name) : "uid " + std::to_string(a.uid); }
 
 // "chmod go-w PATH", run by root when root owns it and we are not root.
 std::string chmodGoW(const struct stat& st, const std::string& path) {
-    return (st.st_uid != ::geteuid() ? "have root run chmod go-w " : "chmod go-w ") + shellQuoted(path);
+    return (st.st_uid != ::geteuid() ? "have root run chmod go-w " : "chmod go-w ") + shellQuotedPath(path);
 }
 
 // The step's thing, as the messages name it.
@@ -52,19 +86,117 @@ std::string named(Step step, const std::string& path) {
 }
 
 [[noreturn]] void refuse(const std::string& registry, const std::string& what, const std::string& remedy) {
-    throw RegistryError("cannot use the registry " + registry + ": " + what + "; " + remedy);
+    throw Refusal("cannot use the registry " + registry + ": " + what + "; " + remedy);
 }
+
+// Whose rights a walk judges, when not the user running's: another user's,
+// the mode bits of each step read for that user; or no one's, to find where
+// a path leads.
+struct Judge {
+    const Account* user;  // none: nothing is judged
+    Access access;
+
+    // The user may use st as `want` (the bits of R_OK, W_OK and X_OK) by its mode.
+    bool may(const struct stat& st, int want) const {
+        unsigned bits = st.st_mode & 7;
+        if (st.st_uid == user->uid) bits = (st.st_mode >> 6) & 7;
+        else if (std::find(user->groups.begin(), user->groups.end(), st.st_gid) != user->groups.end())
+            bits = (st.st_mode >> 3) & 7;
+        return (bits & unsigned(want)) == unsigned(want);
+    }
+
+    // What the user would need of the step to do what `access` asks.
+    void require(const struct stat& st, Step step) const {
+        const bool writes = access == Access::write;
+        bool ok = true;
+        switch (step) {
+            case Step::link: break;
+            case Step::folder: ok = may(st, X_OK); break;
+            case Step::ownFolder: ok = may(st, writes ? W_OK | X_OK : X_OK); break;
+            // Only its owner's copy can keep the owner it has.
+            case Step::registry: ok = may(st, R_OK) && (!writes || (st.st_uid == user->uid && may(st, W_OK))); break;
+            case Step::lockFile: ok = !writes || may(st, R_OK); break;
+        }
+        if (!ok) throw Refusal("uid " + std::to_string(user->uid) + " may not use it");
+    }
+};
+
+thread_local const Judge* judge = nullptr;
+
+// Judges as `j` for the scope.
+class JudgedAs {
+public:
+    explicit JudgedAs(const Judge& j) : before_(judge) { judge = &j; }
+    ~JudgedAs() { judge = before_; }
+    JudgedAs(const JudgedAs&) = delete;
+    JudgedAs& operator=(const JudgedAs&) = delete;
+
+private:
+    const Judge* before_;
+};
+
+// The registry path from "/": what the user would be given to pass.
+std::string absolute(const std::string& path) {
+    if (!path.empty() && path.front() == '/') return path;
+    char* here = ::getcwd(nullptr, 0);
+    if (!here) failErrno("cannot read the registry ", path, ": cannot tell the current folder");
+    std::string out = join(here, path);
+    std::free(here);
+    return out;
+}
+
+// The registry's path for `user`, where `user` could do what `access` asks:
+// where the path leads, through no link, and that judged for the user. What
+// the user running cannot look into (another's closed folder) is left to the
+// user whose it is.
+std::optional<std::string> registryFor(const Account& user, Access access) {
+    std::string path;
+    try {
+        path = absolute(registryPath());
+    } catch (const RegistryError&) {
+        return std::nullopt;  // no path to give
+    }
+    try {
+        const Judge nothing{nullptr, access};
+        const JudgedAs scope(nothing);
+        path = realPathOf(locate(path));
+    } catch (const RegistryError&) {
+        return path;  // as far as the user running can tell
+    }
+    try {
+        const Judge as{&user, access};
+        const JudgedAs scope(as);
+        Place p = locate(path);
+        if (!p.missing.empty()) {
+            if (access == Access::read) return path;  // a lookup reads no file as an empty registry
+            if (p.missingBehindLink || std::find(p.missing.begin(), p.missing.end(), "..") != p.missing.end()) return std::nullopt;
+            struct stat st {};  // the folder that will hold the folders made
+            return ::fstat(p.folder.get(), &st) == 0 && !as.may(st, W_OK | X_OK) ? std::nullopt : std::optional(path);
+        }
+        struct stat st {};
+        if (::fstatat(p.folder.get(), p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) ensureTrusted(st, Step::registry, path, path);
+        if (access == Access::write) ensureLockFileTrusted(p);
+    } catch (const Refusal&) {
+        return std::nullopt;
+    } catch (const RegistryError&) {
+    }
+    return path;
+}
+
+// Whether the user running may remove what lies at `path`: write its folder.
+bool mayRemove(const std::string& path) { return ::faccessat(AT_FDCWD, folderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0; }
 
 }  // namespace
 
-bool trusted(uid_t uid) { return uid == 0 || uid == ::geteuid(); }
+bool trusted(uid_t uid) { return uid == 0 || uid == (judge && judge->user ? judge->user->uid : ::geteuid()); }
 
 void ensureTrusted(const struct stat& st, Step step, const std::string& path, const std::string& registry) {
+    if (judge && !judge->user) return;
     if (!trusted(st.st_uid)) {
-        const std::string remedy = step == Step::lockFile ? "remove it when no writer runs, or " + runAs(st.st_uid)
-                                                          : runAs(st.st_uid);
-        refuse(registry, named(step, path) + " belongs to " + whose(st.st_uid), remedy);
+        if (judge) throw Refusal("it belongs to uid " + std::to_string(st.st_uid));
+        throw OwnedByOther(registry, named(step, path) + " belongs to " + whose(st.st_uid), step, path, st);
     }
+    if (judge) judge->require(st, step);
     // A link's own mode means nothing; what it leads to is judged in turn.
     if (step == Step::link || step == Step::lockFile) return;
     const mode_t others = st.st_mode & (S_IWGRP | S_IWOTH);
@@ -102,4 +234,54 @@ void ensureTrusted(int fd, Step step, const std::string& path, const std::string
     ensureTrusted(st, step, path, registry);
 }
 
+std::string explained(const OwnedByOther& refusal, Access access) {
+    const Account owner = accountOf(refusal.uid, refusal.gid);
+    const std::string own = "set DD_PLATFORM_REGISTRY to a registry of your own";
+    std::string remedy;
+    if (const auto path = registryFor(owner, access)) {
+        report().refusedFor = RegistryReport::User{owner.uid, owner.name.value_or(""), owner.gid, *path};
+        remedy = (refusal.step == Step::lockFile ? "remove it when no writer runs, or run as " : "run as ") + userText(owner) +
+                 ", or " + own;
+    } else if (refusal.step == Step::lockFile) {
+        const std::string rm = "rm -f " + shellQuotedPath(refusal.path);
+        remedy = (mayRemove(refusal.path) ? "remove it when no writer runs, e.g. " + rm
+                                          : "have root remove it when no writer runs (" + rm + ")") +
+                 ", or " + own;
+    } else if (refusal.step == Step::registry) {
+        // Its owner cannot write it there: whoever may removes it or gives it to us.
+        const Account us = accountOf(::geteuid(), ::getegid());
+        const std::string rm = "rm -f " + shellQuotedPath(refusal.path),
+                          chown = "chown " + (us.name ? shellQuoted(*us.name) : std::to_string(us.uid)) + " " +
+                                  shellQuotedPath(refusal.path);
+        if (::geteuid() == 0) remedy = "remove it (" + rm + ") or give it to root (" + chown + ")";
+        else if (mayRemove(refusal.path)) remedy = "remove it (" + rm + ") or have root give it to you (" + chown + ")";
+        else remedy = "have root remove it (" + rm + ") or give it to you (" + chown + ")";
+        remedy += ", or " + own;
+    } else {
+        remedy = own;  // no one but its owner could change that, and the owner could not use it
+    }
+    return "cannot use the registry " + refusal.registry + ": " + refusal.what + "; " + remedy;
+}
+
 }  // namespace platform::registry_detail
+
+namespace platform {
+
+bool userMayUse(const RegistryReport::User& user, const std::string& path, int mode) {
+    using namespace registry_detail;
+    const Account account = accountOf(user.uid, user.gid);
+    const Judge as{&account, Access::read};
+    std::string at;
+    for (size_t from = 0; from <= path.size();) {
+        size_t slash = path.find('/', from);
+        if (slash == std::string::npos) slash = path.size();
+        at = path.substr(0, slash == 0 ? 1 : slash);
+        struct stat st {};
+        if (::stat(at.c_str(), &st) != 0) return errno == EACCES;  // past what we may see: the user's to tell
+        if (!as.may(st, slash == path.size() ? mode : X_OK)) return false;
+        from = slash + 1;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,5 +1,9 @@
 #include "platform/shown.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -79,16 +83,52 @@ std::string jsonQuoted(std::string_view text) {
     return escapedDelAndC1(out + "\"");
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 character that starts at i, 0 when none
+// does (a stray or cut continuation byte, an overlong form, a surrogate, a
+// code point past U+10FFFF).
+size_t utf8Length(std::string_view text, size_t i) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = at(i);
+    size_t length;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) lo = 0xA0;
+        if (lead == 0xED) hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) lo = 0x90;
+        if (lead == 0xF4) hi = 0x8F;
+    } else return 0;
+    if (i + length > text.size() || at(i + 1) < lo || at(i + 1) > hi) return 0;
+    for (size_t k = 2; k < length; ++k)
+        if ((at(i + k) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+}  // namespace
+
 std::string shellQuoted(std::string_view word) {
     auto plain = [](unsigned char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                std::string_view("_@%+=:,./-").find(char(c)) != std::string_view::npos;
     };
-    auto raw = [](unsigned char c) { return c >= 0x20 && c < 0x7F; };
+    // The bytes of each character, and whether a shell's single quotes hold
+    // it as it prints: printable ASCII, and UTF-8 beyond it but for C1.
+    std::vector<std::pair<std::string_view, bool>> characters;
     bool allPlain = !word.empty(), allRaw = true;
-    for (const char byte : word) {
-        allPlain = allPlain && plain(static_cast<unsigned char>(byte));
-        allRaw = allRaw && raw(static_cast<unsigned char>(byte));
+    for (size_t i = 0; i < word.size();) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        const size_t length = utf8Length(word, i);
+        const bool raw = length > 1 ? !isC1(word, i) : length == 1 && c >= 0x20 && c != 0x7F;
+        characters.emplace_back(word.substr(i, std::max<size_t>(length, 1)), raw);
+        allPlain = allPlain && length == 1 && plain(c);
+        allRaw = allRaw && raw;
+        i += std::max<size_t>(length, 1);
     }
     if (allPlain) return std::string(word);
     std::string out;
@@ -98,13 +138,17 @@ std::string shellQuoted(std::string_view word) {
         return out + "'";
     }
     out = "$'";
-    for (const char byte : word) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c == '\'' || c == '\\') out += {'\\', char(c)};
-        else if (raw(c)) out += char(c);
-        else appendEscape(out, "\\x", c);
+    for (const auto& [bytes, raw] : characters) {
+        if (bytes == "'" || bytes == "\\") out += '\\';
+        if (raw) out += bytes;
+        else
+            for (const char byte : bytes) appendEscape(out, "\\x", static_cast<unsigned char>(byte));
     }
     return out + "'";
+}
+
+std::string shellQuotedPath(std::string_view path) {
+    return shellQuoted(!path.empty() && path.front() == '-' ? "./" + std::string(path) : std::string(path));
 }
 
 }  // namespace platform

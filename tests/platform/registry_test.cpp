@@ -584,7 +584,7 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          "registry",
          ::geteuid() == 0 ? fails("cannot open " + (dir_ / "registry.lock").string() +
                                   " (it belongs to uid 0 and has mode 0600): Permission denied; no writer uses it, since root "
-                                  "never writes a registry in another user's folder: remove it, e.g. rm " +
+                                  "never writes a registry in another user's folder: remove it, e.g. rm -f " +
                                   (dir_ / "registry.lock").string())
                           : yields(F + "\n" + A + "\n" + B + "\n"),
          ::geteuid() == 0 ? fails("since root never writes a registry in another user's folder: remove it")
@@ -600,9 +600,9 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          },
          "registry",
          fails("(it belongs to uid " + std::to_string(::geteuid() == 0 ? kNobody : ::geteuid()) +
-               " and has mode 0200): Permission denied; remove it, e.g. rm " + (dir_ / "registry.lock").string() +
+               " and has mode 0200): Permission denied; remove it, e.g. rm -f " + (dir_ / "registry.lock").string() +
                ", when no writer runs"),
-         fails("remove it, e.g. rm " + (dir_ / "registry.lock").string() + ", when no writer runs"), true},
+         fails("remove it, e.g. rm -f " + (dir_ / "registry.lock").string() + ", when no writer runs"), true},
         {"a lock file made under umask 077",
          [&](const fs::path& dir) {
              file(A + "\n")(dir);
@@ -640,8 +640,8 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
              file(F + "\n" + A + "\n")(dir);
              put(dir / ("registry.tmp." + gone + ".0"), F + "\n" + A + "\n" + B + "\n");
              put(dir / ("registry.tmp." + gone + ".12"), F + "\n");
-             put(dir / theirs, "another user's\n");
-             if (::geteuid() == 0) {
+             if (::geteuid() == 0) {  // only root can give a file to another user
+                 put(dir / theirs, "another user's\n");
                  EXPECT_EQ(::chown((dir / theirs).c_str(), kNobody, kNobody), 0);
              }
              put(dir / linked, "linked\n");
@@ -649,7 +649,11 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
              fs::create_directory(dir / folderCopy);
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), false, false, nullptr, false, {},
-         {theirs, linked, "linked-elsewhere", folderCopy}},
+         [&] {
+             std::vector<std::string> stays = asRoot({theirs});
+             stays.insert(stays.end(), {linked, "linked-elsewhere", folderCopy});
+             return stays;
+         }()},
         // A copy's name cannot be taken ahead to stop the writer.
         {"names of copies made ahead for this writer",
          [&](const fs::path& dir) {
@@ -917,8 +921,9 @@ std::string finish(const Writer& w, std::chrono::microseconds& cpu) {
 // A writer waits for the lock that we hold, having opened the lock file, when
 // the lock file is removed or replaced, or the registry's folder removed; then
 // we release it, or keep it until the writer ends. The writer locks the lock
-// file that has the name now (it checks the name once it got the lock), and a
-// folder that is gone fails at once rather than being waited for.
+// file that has the name now (it checks the name once it got the lock), a
+// folder that is gone fails at once rather than being waited for, and one
+// replaced is left for the folder that the path leads to now.
 TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) {
     const std::string folder = fs::path(path_).parent_path().string(), lockFile = path_ + ".lock";
     const RegistryEntry entry{kA, "Lib.A", "/srv/a.so", "Both"};
@@ -935,6 +940,12 @@ TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) 
         ASSERT_TRUE(fs::remove(path_));
         ASSERT_TRUE(fs::remove(folder));
     };
+    const fs::path moved = dir_ / "moved";
+    auto replaceFolder = [&] {
+        fs::rename(folder, moved);
+        fs::create_directory(folder);
+        put(path_, kForeign + "\n");
+    };
     const Case cases[] = {
         {"lock file left alone", [] {}, "ok", "both"},
         {"lock file removed", [&] { ASSERT_EQ(::unlink(lockFile.c_str()), 0); }, "ok", "both"},
@@ -948,6 +959,9 @@ TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) 
         // Were the folder not noticed, the writer would wait out the timeout
         // and blame the holder.
         {"folder removed, the holder keeping the lock", removeFolder, "cannot lock the registry", nullptr, false},
+        // The change goes where the path leads once the lock is taken.
+        {"folder replaced", replaceFolder, "ok", "both"},
+        {"folder replaced, the holder keeping the lock", replaceFolder, "ok", "both", false},
     };
     lockTimeout_.set("3");
     for (const Case& c : cases) {
@@ -973,6 +987,9 @@ TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) 
         } else {
             EXPECT_NE(said.find("its folder " + folder + " was removed"), std::string::npos) << said;
             EXPECT_FALSE(fs::exists(folder));
+        }
+        if (fs::exists(moved)) {
+            EXPECT_EQ(slurp((moved / "registry").string()), kForeign + "\n") << "the folder moved away was changed";
         }
     }
 }

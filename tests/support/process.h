@@ -1,8 +1,10 @@
 #pragma once
 // Programs that the tests run in a process of their own, as another user when
-// asked (which needs root), and what they said.
+// asked (which needs root), their standard streams where asked, and what they
+// said.
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,13 +25,42 @@ struct Ran {
     std::string out, err;
 };
 
+// Where the program's standard output or error goes.
+struct Sink {
+    enum class Kind {
+        captured,           // a file read when it ends (Ran::out, Ran::err)
+        file,               // the file at `path`, opened for writing (/dev/full, /dev/null)
+        closed,             // nowhere: the descriptor is closed
+        pipeWithoutReader,  // a pipe whose reader is gone, SIGPIPE ignored
+    };
+    Kind kind = Kind::captured;
+    std::string path;
+
+    static Sink to(std::string path) { return {Kind::file, std::move(path)}; }
+    static Sink none() { return {Kind::closed, {}}; }
+    static Sink brokenPipe() { return {Kind::pipeWithoutReader, {}}; }
+};
+
+// The program's standard streams: by default its input is ours, its output
+// and error are captured.
+struct Streams {
+    // Standard input: these bytes through a pipe; with `endless`, written
+    // over and over (as `yes` writes) until the program stops reading.
+    std::optional<std::string> input;
+    bool endless = false;
+    Sink out, err;
+
+    static Streams writing(Sink out, Sink err = {}) { return {std::nullopt, false, std::move(out), std::move(err)}; }
+    static Streams fed(std::string input, bool endless = false) { return {std::move(input), endless, {}, {}}; }
+};
+
 // A program started with `argv` (argv[0] found on PATH unless it holds a
-// slash) as `uid`, with `env` in place of our environment when given; its
-// standard output and error go to files read when it ends.
+// slash) as `uid`, with `env` in place of our environment when given, its
+// standard streams as `streams` says.
 class Started {
 public:
     explicit Started(std::vector<std::string> argv, uid_t uid = ::geteuid(),
-                     const std::optional<std::vector<std::string>>& env = std::nullopt)
+                     const std::optional<std::vector<std::string>>& env = std::nullopt, const Streams& streams = {})
         : out_(std::tmpfile()), err_(std::tmpfile()) {
         if (!out_ || !err_) throw std::system_error(errno, std::generic_category(), "tmpfile");
         std::vector<char*> args, envp;
@@ -38,6 +69,17 @@ public:
         std::vector<std::string> envCopy = env.value_or(std::vector<std::string>{});
         for (auto& e : envCopy) envp.push_back(e.data());
         envp.push_back(nullptr);
+        // Every descriptor that the child takes is made here, close-on-exec,
+        // and closed on our side when the constructor leaves.
+        Fds fds;
+        const int out = sinkFd(streams.out, ::fileno(out_), fds), err = sinkFd(streams.err, ::fileno(err_), fds);
+        const bool ignorePipe = streams.out.kind == Sink::Kind::pipeWithoutReader || streams.err.kind == Sink::Kind::pipeWithoutReader;
+        int input[2] = {-1, -1};
+        if (streams.input) {
+            if (::pipe2(input, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+            fds.push_back(input[0]);
+            fds.push_back(input[1]);
+        }
         // Closed when the program starts (or the child ends): until then the
         // child holds copies of our descriptors.
         int started[2];
@@ -45,7 +87,11 @@ public:
         pid_ = ::fork();
         if (pid_ < 0) throw std::system_error(errno, std::generic_category(), "fork");
         if (pid_ == 0) {
-            if (::dup2(::fileno(out_), STDOUT_FILENO) < 0 || ::dup2(::fileno(err_), STDERR_FILENO) < 0) ::_exit(126);
+            if (input[0] >= 0 && ::dup2(input[0], STDIN_FILENO) < 0) ::_exit(126);
+            if ((out >= 0 && ::dup2(out, STDOUT_FILENO) < 0) || (err >= 0 && ::dup2(err, STDERR_FILENO) < 0)) ::_exit(126);
+            if (out < 0) ::close(STDOUT_FILENO);
+            if (err < 0) ::close(STDERR_FILENO);
+            if (ignorePipe) ::signal(SIGPIPE, SIG_IGN);  // kept across exec
             if (uid != ::geteuid() && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)) ::_exit(126);
             if (env) ::execvpe(args[0], args.data(), envp.data());
             else ::execvp(args[0], args.data());
@@ -56,6 +102,29 @@ public:
         while (::read(started[0], &none, 1) < 0 && errno == EINTR) {
         }
         ::close(started[0]);
+        if (streams.input) {
+            feeder_ = ::fork();
+            if (feeder_ < 0) {
+                const int e = errno;
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, nullptr, 0);
+                throw std::system_error(e, std::generic_category(), "fork");
+            }
+            if (feeder_ == 0) {
+                ::close(input[0]);  // the program's alone, so that it going ends the writes
+                ::signal(SIGPIPE, SIG_IGN);
+                const std::string& bytes = *streams.input;
+                do {
+                    for (size_t done = 0; done < bytes.size();) {
+                        const ssize_t n = ::write(input[1], bytes.data() + done, bytes.size() - done);
+                        if (n < 0 && errno == EINTR) continue;
+                        if (n <= 0) ::_exit(0);  // the program stopped reading
+                        done += size_t(n);
+                    }
+                } while (streams.endless && !bytes.empty());
+                ::_exit(0);
+            }
+        }
     }
     ~Started() {
         if (pid_ > 0) finish();
@@ -71,6 +140,13 @@ public:
         int status = 0;
         if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) r.status = WEXITSTATUS(status);
         pid_ = -1;
+        if (feeder_ > 0) {
+            // Another child forked meanwhile may hold the pipe's reading end,
+            // so an endless feeder need not see the program go.
+            ::kill(feeder_, SIGKILL);
+            ::waitpid(feeder_, nullptr, 0);
+            feeder_ = -1;
+        }
         r.out = readAll(out_);
         r.err = readAll(err_);
         out_ = err_ = nullptr;
@@ -78,6 +154,38 @@ public:
     }
 
 private:
+    // Descriptors closed when the constructor leaves.
+    struct Fds : std::vector<int> {
+        ~Fds() {
+            for (int fd : *this)
+                if (fd >= 0) ::close(fd);
+        }
+    };
+
+    // The descriptor that becomes the stream in the child (-1: closed).
+    static int sinkFd(const Sink& sink, int captured, Fds& fds) {
+        switch (sink.kind) {
+            case Sink::Kind::captured:
+                return captured;
+            case Sink::Kind::file: {
+                const int fd = ::open(sink.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + sink.path);
+                fds.push_back(fd);
+                return fd;
+            }
+            case Sink::Kind::closed:
+                return -1;
+            case Sink::Kind::pipeWithoutReader: {
+                int p[2];
+                if (::pipe2(p, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+                ::close(p[0]);  // no one ever reads
+                fds.push_back(p[1]);
+                return p[1];
+            }
+        }
+        return captured;
+    }
+
     static std::string readAll(FILE* f) {
         std::string out;
         if (!f) return out;
@@ -91,12 +199,13 @@ private:
     FILE* out_;
     FILE* err_;
     pid_t pid_ = -1;
+    pid_t feeder_ = -1;  // writes the program's standard input
 };
 
 // Runs the program to its end; see Started.
 inline Ran run(std::vector<std::string> argv, uid_t uid = ::geteuid(),
-               const std::optional<std::vector<std::string>>& env = std::nullopt) {
-    return Started(std::move(argv), uid, env).finish();
+               const std::optional<std::vector<std::string>>& env = std::nullopt, const Streams& streams = {}) {
+    return Started(std::move(argv), uid, env, streams).finish();
 }
 
 // Waits until the process has the file at `path` open, for `within` at the

@@ -2,11 +2,9 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <link.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,27 +39,38 @@ struct Outcome {
 };
 
 using ddsupport::slurp;
+using Args = std::vector<std::string>;
+using ddsupport::Sink;
+using ddsupport::Streams;
 
-// ddhost with --server, unless server is empty; with input, a shell command
-// whose output is ddhost's standard input.
-Outcome ddhost(const std::string& args, const std::string& server = DD_SERVER_PATH, const std::string& input = "") {
-    auto dir = std::filesystem::temp_directory_path();
-    std::string errFile = (dir / ("ddhost_err_" + std::to_string(::getpid()))).string();
-    std::string cmd = (input.empty() ? "" : "(" + input + ") 2>/dev/null | ") + std::string(DD_DDHOST_PATH) +
-                      (server.empty() ? "" : " --server " + server) + " " + args + " 2>" + errFile;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = pclose(p);
-    Outcome r{WIFEXITED(st) ? WEXITSTATUS(st) : -1, out, slurp(errFile)};
-    std::filesystem::remove(errFile);
-    return r;
+// Runs ddhost with `args` after `--server SERVER` (none when `server` is
+// empty) as an argument vector, never through a shell; its standard streams
+// as `streams` says.
+Outcome ddhost(const Args& args, const std::string& server = DD_SERVER_PATH, const Streams& streams = {}) {
+    Args argv = {DD_DDHOST_PATH};
+    if (!server.empty()) argv.insert(argv.end(), {"--server", server});
+    argv.insert(argv.end(), args.begin(), args.end());
+    ddsupport::Ran r = ddsupport::run(std::move(argv), ::geteuid(), std::nullopt, streams);
+    return {r.status, std::move(r.out), std::move(r.err)};
+}
+
+// The words of `parts`, one after the other.
+Args joined(std::initializer_list<Args> parts) {
+    Args all;
+    for (const Args& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// Arguments as a message shows them: each word in brackets, so that an empty
+// word or one with blanks shows.
+std::string shown(const Args& args) {
+    std::string s;
+    for (const auto& a : args) s += (s.empty() ? "[" : " [") + a + "]";
+    return s;
 }
 
 TEST(Ddhost, ItemsListsEveryItemInRegistrationOrder) {
-    Outcome r = ddhost("items");
+    Outcome r = ddhost({"items"});
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = r.lines();
     ASSERT_EQ(lines.size(), 993u);
@@ -69,14 +78,14 @@ TEST(Ddhost, ItemsListsEveryItemInRegistrationOrder) {
     EXPECT_EQ(lines[649], "0 __XLQ__InterfaceVersion");
     EXPECT_EQ(lines.back(), "9 DTMData");
 
-    Outcome commands = ddhost("items command");
+    Outcome commands = ddhost({"items", "command"});
     ASSERT_EQ(commands.status, 0);
     EXPECT_EQ(commands.lines().size(), 24u);
     EXPECT_EQ(commands.lines().front(), "1 read_unique_identifier");
 }
 
 TEST(Ddhost, InfoTellsNullFromEmptyMenuNames) {
-    Outcome r = ddhost("info --json");
+    Outcome r = ddhost({"info", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["DeviceName"], "Fluvant / 83 / V1.02.0x");
@@ -87,14 +96,14 @@ TEST(Ddhost, InfoTellsNullFromEmptyMenuNames) {
     EXPECT_EQ(j["typeLibrary"]["name"], "XLQVTN_D11510201A");
     EXPECT_EQ(j["DeviceIcon"]["width"], 48);
 
-    Outcome plain = ddhost("info");
+    Outcome plain = ddhost({"info"});
     ASSERT_EQ(plain.status, 0);
     EXPECT_NE(plain.out.find("StdMenuEntry(0): (null)"), std::string::npos);
     EXPECT_NE(plain.out.find("StdMenuEntry(8): \"\""), std::string::npos);
 }
 
 TEST(Ddhost, AttrsOfAnUnregisteredNameChangesNothingAndSaysSo) {
-    Outcome r = ddhost("attrs variable Device_status --json");
+    Outcome r = ddhost({"attrs", "variable", "Device_status", "--json"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("no variable named 'Device_status' is registered"), std::string::npos);
     auto j = nlohmann::json::parse(r.out);
@@ -104,7 +113,7 @@ TEST(Ddhost, AttrsOfAnUnregisteredNameChangesNothingAndSaysSo) {
 }
 
 TEST(Ddhost, AttrsWithTraceListsTheHostCalls) {
-    Outcome r = ddhost("attrs variable device_status --json --trace");
+    Outcome r = ddhost({"attrs", "variable", "device_status", "--json", "--trace"});
     ASSERT_EQ(r.status, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["name"], "device_status");
@@ -155,79 +164,81 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
     const std::string folder = std::filesystem::temp_directory_path().string();
 
     struct Case {
-        std::string args;
+        Args args;
         int status;
         std::string message;
         std::string server = DD_SERVER_PATH;
-        std::string input = "";  // a shell command whose output is ddhost's standard input
+        Streams streams = {};  // ddhost's standard input, when not ours
     };
+    const Args tag = {"attrs", "variable", "tag"}, header = {"run", "header_status_update"};
     const std::vector<Case> cases = {
-        {"attrs widget x", 2, "unknown kind 'widget'"},
-        {"items widget", 2, "unknown kind 'widget'"},
-        {"attrs variable tag --set novalue", 2, "malformed --set 'novalue'"},
-        {"attrs variable tag --set =3", 2, "malformed --set '=3'"},
-        {"attrs variable tag --values /nonexistent/values.json", 2,
+        {{"attrs", "widget", "x"}, 2, "unknown kind 'widget'"},
+        {{"items", "widget"}, 2, "unknown kind 'widget'"},
+        {joined({tag, {"--set", "novalue"}}), 2, "malformed --set 'novalue'"},
+        {joined({tag, {"--set", "=3"}}), 2, "malformed --set '=3'"},
+        {joined({tag, {"--values", "/nonexistent/values.json"}}), 2,
          "ddhost: cannot read values file '/nonexistent/values.json': No such file or directory\n"},
-        {"attrs variable tag --values " + folder, 2, "ddhost: cannot read values file '" + folder + "': Is a directory\n"},
-        {"attrs variable tag --values " + nulKey, 2, "values file '" + nulKey + "': 'ta\\x00g' is no variable name\n"},
-        {"attrs variable tag --values " + badJson, 2, "neither number, text, Boolean nor null"},
-        {"attrs variable tag --values " + notJson, 2, "is no JSON"},
-        {"validity command tag", 2, "validity takes variable or method"},
-        {"attrs variable tag --values " + twice, 2, "values file '" + twice + "': 'tag' appears more than once"},
-        {"attrs variable tag --values " + wrongCase, 2,
+        {joined({tag, {"--values", folder}}), 2, "ddhost: cannot read values file '" + folder + "': Is a directory\n"},
+        {joined({tag, {"--values", nulKey}}), 2, "values file '" + nulKey + "': 'ta\\x00g' is no variable name\n"},
+        {joined({tag, {"--values", badJson}}), 2, "neither number, text, Boolean nor null"},
+        {joined({tag, {"--values", notJson}}), 2, "is no JSON"},
+        {{"validity", "command", "tag"}, 2, "validity takes variable or method"},
+        {joined({tag, {"--values", twice}}), 2, "values file '" + twice + "': 'tag' appears more than once"},
+        {joined({tag, {"--values", wrongCase}}), 2,
          "values file '" + wrongCase + "': no variable named 'TAG' is registered (did you mean 'tag'?)"},
-        {"attrs variable tag --values " + unknown, 2, "no variable named 'NO_SUCH_VARIABLE' is registered"},
-        {"attrs variable tag --values " + huge, 2, "the value of 'tag': the number '1e400' is beyond the range of a Double"},
-        {"attrs variable tag --values " + tiny, 2, "the value of 'tag': the number '-1e-400' is too close to 0 for a Double"},
-        {"attrs variable tag --set NO_SUCH_VARIABLE=6", 2,
+        {joined({tag, {"--values", unknown}}), 2, "no variable named 'NO_SUCH_VARIABLE' is registered"},
+        {joined({tag, {"--values", huge}}), 2, "the value of 'tag': the number '1e400' is beyond the range of a Double"},
+        {joined({tag, {"--values", tiny}}), 2, "the value of 'tag': the number '-1e-400' is too close to 0 for a Double"},
+        {joined({tag, {"--set", "NO_SUCH_VARIABLE=6"}}), 2,
          "--set 'NO_SUCH_VARIABLE=6': no variable named 'NO_SUCH_VARIABLE' is registered"},
-        {"attrs variable tag --set Device_Status=6", 2,
+        {joined({tag, {"--set", "Device_Status=6"}}), 2,
          "--set 'Device_Status=6': no variable named 'Device_Status' is registered (did you mean 'device_status'?)"},
-        {"validity variable tag --set tag=1e400", 2, "--set 'tag=1e400': the number '1e400' is beyond the range of a Double"},
-        {"validity variable tag --set tag=1e-400", 2, "--set 'tag=1e-400': the number '1e-400' is too close to 0"},
-        {"run header_status_update --answer 1e400", 2, "--answer '1e400': the number '1e400' is beyond the range"},
-        {"run header_status_update --respond 174=256", 2, "--respond '174=256': '256' is no response code (0 to 255)"},
-        {"run header_status_update --respond 174=-1", 2, "'-1' is no response code (0 to 255)"},
-        {"run header_status_update --respond 174=x", 2, "'x' is no response code"},
-        {"run header_status_update --device-status 256", 2, "--device-status '256': '256' is no device status byte (0 to 255)"},
-        {"run header_status_update --device-status -1", 2, "'-1' is no device status byte (0 to 255)"},
-        {"run header_status_update --device-status 0400", 2, "--device-status '0400': '0400' is no device status byte"},
-        {"run header_status_update --device-status 0x10", 2, "'0x10' is no device status byte"},
-        {"run header_status_update --abort-at 0", 2, "--abort-at '0': '0' is no interaction number (1 to 2147483647)"},
-        {"run header_status_update --abort-at -1", 2, "--abort-at '-1': '-1' is no interaction number"},
-        {"run header_status_update --abort-at 0x10", 2, "'0x10' is no interaction number"},
-        {"--class XLQVTN_D11510201A.DDDataModel info", 2, "--server excludes --class"},
-        {"run header_status_update --reply 176:NO_SUCH=1", 2,
-         "--reply '176:NO_SUCH=1': no variable named 'NO_SUCH' is registered"},
-        {"run header_status_update --reply 176:Tag=1", 2, "(did you mean 'tag'?)"},
-        {"run header_status_update --reply 176:tag=1e400", 2, "the number '1e400' is beyond the range of a Double"},
+        {{"validity", "variable", "tag", "--set", "tag=1e400"}, 2, "--set 'tag=1e400': the number '1e400' is beyond the range of a Double"},
+        {{"validity", "variable", "tag", "--set", "tag=1e-400"}, 2, "--set 'tag=1e-400': the number '1e-400' is too close to 0"},
+        {joined({header, {"--answer", "1e400"}}), 2, "--answer '1e400': the number '1e400' is beyond the range"},
+        {joined({header, {"--respond", "174=256"}}), 2, "--respond '174=256': '256' is no response code (0 to 255)"},
+        {joined({header, {"--respond", "174=-1"}}), 2, "'-1' is no response code (0 to 255)"},
+        {joined({header, {"--respond", "174=x"}}), 2, "'x' is no response code"},
+        {joined({header, {"--device-status", "256"}}), 2, "--device-status '256': '256' is no device status byte (0 to 255)"},
+        {joined({header, {"--device-status", "-1"}}), 2, "'-1' is no device status byte (0 to 255)"},
+        {joined({header, {"--device-status", "0400"}}), 2, "--device-status '0400': '0400' is no device status byte"},
+        {joined({header, {"--device-status", "0x10"}}), 2, "'0x10' is no device status byte"},
+        {joined({header, {"--abort-at", "0"}}), 2, "--abort-at '0': '0' is no interaction number (1 to 2147483647)"},
+        {joined({header, {"--abort-at", "-1"}}), 2, "--abort-at '-1': '-1' is no interaction number"},
+        {joined({header, {"--abort-at", "0x10"}}), 2, "'0x10' is no interaction number"},
+        {{"--class", "XLQVTN_D11510201A.DDDataModel", "info"}, 2, "--server excludes --class"},
+        {joined({header, {"--reply", "176:NO_SUCH=1"}}), 2, "--reply '176:NO_SUCH=1': no variable named 'NO_SUCH' is registered"},
+        {joined({header, {"--reply", "176:Tag=1"}}), 2, "(did you mean 'tag'?)"},
+        {joined({header, {"--reply", "176:tag=1e400"}}), 2, "the number '1e400' is beyond the range of a Double"},
         // Read as parsed, to a bound: the first byte that is no JSON ends it.
-        {"attrs variable tag --values /dev/zero", 2, "values file '/dev/zero' is no JSON: it holds a NUL byte at offset 0"},
-        {"attrs variable tag --values " + nulByte, 2, "values file '" + nulByte + "' is no JSON: it holds a NUL byte at offset 10"},
-        {"attrs variable tag --values /dev/urandom", 2, "values file '/dev/urandom'"},
-        {"attrs variable tag --values /dev/stdin", 2, "values file '/dev/stdin' is no JSON", DD_SERVER_PATH, "yes"},
-        {"attrs variable tag --values " + longNumber, 2,
+        {joined({tag, {"--values", "/dev/zero"}}), 2, "values file '/dev/zero' is no JSON: it holds a NUL byte at offset 0"},
+        {joined({tag, {"--values", nulByte}}), 2, "values file '" + nulByte + "' is no JSON: it holds a NUL byte at offset 10"},
+        {joined({tag, {"--values", "/dev/urandom"}}), 2, "values file '/dev/urandom'"},
+        {joined({tag, {"--values", "/dev/stdin"}}), 2, "values file '/dev/stdin' is no JSON", DD_SERVER_PATH,
+         Streams::fed("y\n", true)},
+        {joined({tag, {"--values", longNumber}}), 2,
          "the value of 'tag': the number '1" + std::string(99, '0') + "\xe2\x80\xa6" + std::string(50, '0') +
              "' (10000001 bytes) is beyond the range of a Double\n"},
         // An empty argument is given, not absent.
-        {"attrs variable tag --values ''", 2, "ddhost: --values is empty: it takes the path of a values file\n"},
-        {"--server '' info", 2, "ddhost: --server is empty: it takes the path of a server file\n", ""},
-        {"--class '' info", 2, "ddhost: --class is empty: it takes a class name", ""},
-        {"run header_status_update --abort-at ''", 2, "ddhost: --abort-at is empty: it takes an interaction number"},
-        {"run header_status_update --language ''", 2, "ddhost: --language is empty"},
-        {"run header_status_update --device-status ''", 2, "ddhost: --device-status is empty"},
-        {"run header_status_update --respond ''", 2, "ddhost: --respond is empty: it takes CMD=CODE"},
-        {"items ''", 2, "ddhost: the kind is empty: it takes one of variable, command"},
-        {"attrs '' tag", 2, "ddhost: the kind is empty"},
+        {joined({tag, {"--values", ""}}), 2, "ddhost: --values is empty: it takes the path of a values file\n"},
+        {{"--server", "", "info"}, 2, "ddhost: --server is empty: it takes the path of a server file\n", ""},
+        {{"--class", "", "info"}, 2, "ddhost: --class is empty: it takes a class name", ""},
+        {joined({header, {"--abort-at", ""}}), 2, "ddhost: --abort-at is empty: it takes an interaction number"},
+        {joined({header, {"--language", ""}}), 2, "ddhost: --language is empty"},
+        {joined({header, {"--device-status", ""}}), 2, "ddhost: --device-status is empty"},
+        {joined({header, {"--respond", ""}}), 2, "ddhost: --respond is empty: it takes CMD=CODE"},
+        {{"items", ""}, 2, "ddhost: the kind is empty: it takes one of variable, command"},
+        {{"attrs", "", "tag"}, 2, "ddhost: the kind is empty"},
         // A long argument that CLI11 repeats is shown shortened.
-        {"attrs variable tag " + std::string(100'000, 'x'), 2,
+        {joined({tag, {std::string(100'000, 'x')}}), 2,
          "ddhost: The following argument was not expected: '" + std::string(100, 'x') + "\xe2\x80\xa6" + std::string(50, 'x') +
              "' (100000 bytes)\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args + (c.input.empty() ? "" : " fed by " + c.input));
+        SCOPED_TRACE(shown(c.args).substr(0, 300) +
+                     (c.streams.input ? std::string(" fed ") + (c.streams.endless ? "endlessly by " : "by ") + *c.streams.input : ""));
         auto start = std::chrono::steady_clock::now();
-        Outcome r = ddhost(c.args, c.server, c.input);
+        Outcome r = ddhost(c.args, c.server, c.streams);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 2000);
@@ -237,16 +248,17 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
     for (const auto& f : {badJson, notJson, twice, wrongCase, unknown, huge, tiny, nulKey, nulByte, longNumber})
         std::filesystem::remove(f);
 
-    Outcome missing = ddhost("info", "/nonexistent/XLQVTN_D11510201A.dll");
+    Outcome missing = ddhost({"info"}, "/nonexistent/XLQVTN_D11510201A.dll");
     EXPECT_EQ(missing.status, 3);
     EXPECT_NE(missing.err.find("ddhost: cannot load /nonexistent/XLQVTN_D11510201A.dll: "), std::string::npos) << missing.err;
 }
 
 TEST(Ddhost, SetAcceptsEmptyIntegerNumberAndText) {
-    Outcome r = ddhost("attrs variable tag --set tag= --set device_status=12 --set descriptor=-1.5 --set message=hello --json");
+    Outcome r = ddhost({"attrs", "variable", "tag", "--set", "tag=", "--set", "device_status=12", "--set", "descriptor=-1.5", "--set",
+                        "message=hello", "--json"});
     EXPECT_EQ(r.status, 0) << r.err;
     // An empty answer is the empty value.
-    Outcome answer = ddhost("run header_status_update --answer '' --answer x");
+    Outcome answer = ddhost({"run", "header_status_update", "--answer", "", "--answer", "x"});
     EXPECT_EQ(answer.status, 0) << answer.err;
 }
 
@@ -274,12 +286,12 @@ TEST(Ddhost, SetAndValuesFilesReadAValueAlike) {
     };
     for (const auto& c : cases) {
         std::string file = valuesFile("read", std::string("{\"header_status\": ") + c.file + ", \"device_status\": 1}");
-        for (const std::string& values : {"--set device_status=1 --set header_status=" + std::string(c.set), "--values " + file}) {
-            Outcome r = ddhost("run header_status_update " + values + " --json");
-            ASSERT_EQ(r.status, 0) << values << ": " << r.err;
+        for (const Args& values : {Args{"--set", "device_status=1", "--set", "header_status=" + std::string(c.set)}, Args{"--values", file}}) {
+            Outcome r = ddhost(joined({{"run", "header_status_update"}, values, {"--json"}}));
+            ASSERT_EQ(r.status, 0) << shown(values) << ": " << r.err;
             auto j = nlohmann::json::parse(r.out);
-            EXPECT_EQ(j["changed"]["header_status"]["before"].dump(), c.read.dump()) << values;  // 0 is not -0.0 nor 0.0
-            EXPECT_EQ(j["changed"]["header_status"]["after"], 1) << values;
+            EXPECT_EQ(j["changed"]["header_status"]["before"].dump(), c.read.dump()) << shown(values);  // 0 is not -0.0 nor 0.0
+            EXPECT_EQ(j["changed"]["header_status"]["after"], 1) << shown(values);
         }
         std::filesystem::remove(file);
     }
@@ -289,44 +301,45 @@ TEST(Ddhost, SetAndValuesFilesReadAValueAlike) {
 // plain or JSON, on standard output and error alike.
 TEST(Ddhost, OutputIsValidUtf8WhateverTheTextsHold) {
     const std::string R = "\xEF\xBF\xBD";
+    const Args tag = {"attrs", "variable", "tag"}, batchName = {"run", "rd_BATCHINGBATCHNAME1"};
     const struct {
-        std::string args;
+        Args args;
         int status;
         std::string out;  // a part of standard output
         std::string err;  // a part of standard error
     } cases[] = {
-        {"attrs variable 'dev\xff" "ice'", 1, "name: \"dev" + R + "ice\"", "no variable named 'dev" + R + "ice' is registered"},
-        {"attrs variable 'dev\xff" "ice' --json --trace", 1, "\"name\": \"dev" + R + "ice\"", "named 'dev" + R + "ice'"},
-        {"validity variable 'dev\xe2\x82' --json", 1, "\"name\": \"dev" + R + "\"", "named 'dev" + R + "'"},
-        {"validity method 'x\xc0\xaf' --trace", 1, "trace:\n  Method#1.GetValidity()", "named 'x" + R + R + "'"},
-        {"run 'no\xf4\x90\x80\x80'", 1, "changed:", "named 'no" + R + R + R + R + "'"},
-        {"run rd_BATCHINGBATCHNAME1 --reply '176:tag=a\xff' --json", 0, "\"tag\": \"a" + R + "\"", ""},
-        {"run rd_BATCHINGBATCHNAME1 --reply '176:tag=a\xff'", 0, "tag <- String \"a" + R + "\"", ""},
-        {"run rd_BATCHINGBATCHNAME1 --reply '176:tag=a\xff' --trace", 0, "tag: null -> \"a" + R + "\"", ""},
-        {"attrs variable tag --set 'tag=\xff\xfe' --set 'descriptor=\xe2\x82\xac' --trace", 0, "label:", ""},
-        {"attrs variable tag --set 'NO\xff=1'", 2, "", "malformed --set 'NO" + R + "=1': 'NO" + R + "' is no variable name"},
-        {"attrs variable tag --set 'tag=1e400\xff'", 0, "label:", ""},
-        {"attrs variable tag --no-such-option\xff", 2, "", "--no-such-option" + R},
-        {"attrs variable tag '--no-such-option\x01'", 2, "", "--no-such-option\\x01\n"},
-        {"attrs variable 'a\nb\x1b'", 1, "name: \"a\\nb\\u001b\"", "ddhost: no variable named 'a\\x0ab\\x1b' is registered\n"},
-        {"attrs variable tag --values '/nonexistent/\xff'", 2, "",
+        {{"attrs", "variable", "dev\xff" "ice"}, 1, "name: \"dev" + R + "ice\"", "no variable named 'dev" + R + "ice' is registered"},
+        {{"attrs", "variable", "dev\xff" "ice", "--json", "--trace"}, 1, "\"name\": \"dev" + R + "ice\"", "named 'dev" + R + "ice'"},
+        {{"validity", "variable", "dev\xe2\x82", "--json"}, 1, "\"name\": \"dev" + R + "\"", "named 'dev" + R + "'"},
+        {{"validity", "method", "x\xc0\xaf", "--trace"}, 1, "trace:\n  Method#1.GetValidity()", "named 'x" + R + R + "'"},
+        {{"run", "no\xf4\x90\x80\x80"}, 1, "changed:", "named 'no" + R + R + R + R + "'"},
+        {joined({batchName, {"--reply", "176:tag=a\xff", "--json"}}), 0, "\"tag\": \"a" + R + "\"", ""},
+        {joined({batchName, {"--reply", "176:tag=a\xff"}}), 0, "tag <- String \"a" + R + "\"", ""},
+        {joined({batchName, {"--reply", "176:tag=a\xff", "--trace"}}), 0, "tag: null -> \"a" + R + "\"", ""},
+        {joined({tag, {"--set", "tag=\xff\xfe", "--set", "descriptor=\xe2\x82\xac", "--trace"}}), 0, "label:", ""},
+        {joined({tag, {"--set", "NO\xff=1"}}), 2, "", "malformed --set 'NO" + R + "=1': 'NO" + R + "' is no variable name"},
+        {joined({tag, {"--set", "tag=1e400\xff"}}), 0, "label:", ""},
+        {joined({tag, {"--no-such-option\xff"}}), 2, "", "--no-such-option" + R},
+        {joined({tag, {"--no-such-option\x01"}}), 2, "", "--no-such-option\\x01\n"},
+        {{"attrs", "variable", "a\nb\x1b"}, 1, "name: \"a\\nb\\u001b\"", "ddhost: no variable named 'a\\x0ab\\x1b' is registered\n"},
+        {joined({tag, {"--values", "/nonexistent/\xff"}}), 2, "",
          "cannot read values file '/nonexistent/" + R + "': No such file or directory"},
         // DEL and C1 characters are escaped as the other controls are.
-        {"attrs variable 'a\x7f\xc2\x9b'", 1, "name: \"a\\u007f\\u009b\"", "named 'a\\x7f\\u009b' is registered"},
-        {"attrs variable 'a\x7f\xc2\x9b' --json", 1, "\"name\": \"a\\u007f\\u009b\"", "named 'a\\x7f\\u009b'"},
-        {"run rd_BATCHINGBATCHNAME1 --reply '176:tag=\xc2\x9b\x7f\x1b' --trace", 0, "tag <- String \"\\u009b\\u007f\\u001b\"", ""},
-        {"run rd_BATCHINGBATCHNAME1 --reply '176:tag=\xc2\x9b\x7f' --json --trace", 0, "\"tag\": \"\\u009b\\u007f\"", ""},
-        {"attrs variable tag --values '/nonexistent/\xc2\x9b'", 2, "", "values file '/nonexistent/\\u009b'"},
+        {{"attrs", "variable", "a\x7f\xc2\x9b"}, 1, "name: \"a\\u007f\\u009b\"", "named 'a\\x7f\\u009b' is registered"},
+        {{"attrs", "variable", "a\x7f\xc2\x9b", "--json"}, 1, "\"name\": \"a\\u007f\\u009b\"", "named 'a\\x7f\\u009b'"},
+        {joined({batchName, {"--reply", "176:tag=\xc2\x9b\x7f\x1b", "--trace"}}), 0, "tag <- String \"\\u009b\\u007f\\u001b\"", ""},
+        {joined({batchName, {"--reply", "176:tag=\xc2\x9b\x7f", "--json", "--trace"}}), 0, "\"tag\": \"\\u009b\\u007f\"", ""},
+        {joined({tag, {"--values", "/nonexistent/\xc2\x9b"}}), 2, "", "values file '/nonexistent/\\u009b'"},
     };
     for (const auto& c : cases) {
         Outcome r = ddhost(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
-        EXPECT_TRUE(validUtf8(r.out)) << c.args;
-        EXPECT_TRUE(validUtf8(r.err)) << c.args;
-        EXPECT_EQ(rawControl(r.out), "") << c.args;
-        EXPECT_EQ(rawControl(r.err), "") << c.args;
-        EXPECT_NE(r.out.find(c.out), std::string::npos) << c.args << ": " << r.out;
-        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.status, c.status) << shown(c.args) << ": " << r.err;
+        EXPECT_TRUE(validUtf8(r.out)) << shown(c.args);
+        EXPECT_TRUE(validUtf8(r.err)) << shown(c.args);
+        EXPECT_EQ(rawControl(r.out), "") << shown(c.args);
+        EXPECT_EQ(rawControl(r.err), "") << shown(c.args);
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << shown(c.args) << ": " << r.out;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << shown(c.args) << ": " << r.err;
     }
 }
 
@@ -337,20 +350,20 @@ TEST(Ddhost, RunExecutesAMethodBodyAndShowsWhatItChanged) {
         int headerStatus;
     } cases[] = {{"1", 1}, {"64", 0}};
     for (const auto& c : cases) {
-        Outcome r = ddhost(std::string("run header_status_update --set device_status=") + c.deviceStatus + " --json");
+        Outcome r = ddhost({"run", "header_status_update", "--set", std::string("device_status=") + c.deviceStatus, "--json"});
         ASSERT_EQ(r.status, 0) << r.err;
         auto j = nlohmann::json::parse(r.out);
         EXPECT_EQ(j["changed"]["header_status"]["after"], c.headerStatus) << c.deviceStatus;
     }
 
-    Outcome unknown = ddhost("run no_such_method");
+    Outcome unknown = ddhost({"run", "no_such_method"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("no method named 'no_such_method' is registered"), std::string::npos);
 }
 
 
 TEST(Ddhost, ValidityWithTraceListsTheHostCalls) {
-    Outcome j = ddhost("validity variable device_status --json --trace");
+    Outcome j = ddhost({"validity", "variable", "device_status", "--json", "--trace"});
     ASSERT_EQ(j.status, 0) << j.err;
     auto out = nlohmann::json::parse(j.out);
     EXPECT_EQ(out["valid"], true);
@@ -358,7 +371,7 @@ TEST(Ddhost, ValidityWithTraceListsTheHostCalls) {
     EXPECT_FALSE(out["trace"].empty());
     EXPECT_FALSE(out.contains("openingErrors"));
 
-    Outcome plain = ddhost("validity variable device_status --trace");
+    Outcome plain = ddhost({"validity", "variable", "device_status", "--trace"});
     ASSERT_EQ(plain.status, 0) << plain.err;
     auto lines = plain.lines();
     ASSERT_EQ(lines.size(), 2 + out["trace"].size());
@@ -366,7 +379,7 @@ TEST(Ddhost, ValidityWithTraceListsTheHostCalls) {
     EXPECT_EQ(lines[1], "trace:");
     EXPECT_EQ(lines[2], "  " + out["trace"][0].get<std::string>());
 
-    Outcome none = ddhost("validity variable device_status --json");
+    Outcome none = ddhost({"validity", "variable", "device_status", "--json"});
     EXPECT_FALSE(nlohmann::json::parse(none.out).contains("trace"));
 }
 
@@ -384,31 +397,31 @@ TEST(Ddhost, AnItemThatRaisesWhileTheDeviceOpensHidesNoOther) {
         "  variable descriptor: automation error 94: Invalid use of Null",
     };
     const struct {
-        std::string args;
+        Args args;
         int status;
         nlohmann::json check;  // members the JSON output holds
     } cases[] = {
-        {"attrs variable device_status", 0, {{"name", "device_status"}, {"handling", {{"read", true}, {"write", false}}}}},
-        {"attrs collection off_collection", 0, {{"name", "off_collection"}}},
-        {"attrs variable tag", 4, {{"automationError", {{"number", 6}, {"source", "faulty_server"}, {"description", "Overflow"}}}}},
-        {"validity variable device_status", 0, {{"valid", true}}},
-        {"validity variable descriptor", 4, {{"automationError", {{"number", 94}, {"source", "faulty_server"}, {"description", "Invalid use of Null"}}}}},
-        {"validity method header_status_update", 0, {{"valid", true}}},
-        {"run header_status_update --set device_status=1", 0, {{"changed", {{"header_state", {{"before", nullptr}, {"after", 1}}}, {"header_status", {{"before", nullptr}, {"after", 1}}}}}}},
+        {{"attrs", "variable", "device_status"}, 0, {{"name", "device_status"}, {"handling", {{"read", true}, {"write", false}}}}},
+        {{"attrs", "collection", "off_collection"}, 0, {{"name", "off_collection"}}},
+        {{"attrs", "variable", "tag"}, 4, {{"automationError", {{"number", 6}, {"source", "faulty_server"}, {"description", "Overflow"}}}}},
+        {{"validity", "variable", "device_status"}, 0, {{"valid", true}}},
+        {{"validity", "variable", "descriptor"}, 4, {{"automationError", {{"number", 94}, {"source", "faulty_server"}, {"description", "Invalid use of Null"}}}}},
+        {{"validity", "method", "header_status_update"}, 0, {{"valid", true}}},
+        {{"run", "header_status_update", "--set", "device_status=1"}, 0, {{"changed", {{"header_state", {{"before", nullptr}, {"after", 1}}}, {"header_status", {{"before", nullptr}, {"after", 1}}}}}}},
     };
     for (const auto& c : cases) {
-        Outcome j = ddhost(c.args + " --json", DD_FAULTY_SERVER_PATH);
-        EXPECT_EQ(j.status, c.status) << c.args << ": " << j.err;
+        Outcome j = ddhost(joined({c.args, {"--json"}}), DD_FAULTY_SERVER_PATH);
+        EXPECT_EQ(j.status, c.status) << shown(c.args) << ": " << j.err;
         auto out = nlohmann::json::parse(j.out);
-        EXPECT_EQ(out["openingErrors"], opening) << c.args;
-        for (const auto& [key, value] : c.check.items()) EXPECT_EQ(out[key], value) << c.args << " " << key;
+        EXPECT_EQ(out["openingErrors"], opening) << shown(c.args);
+        for (const auto& [key, value] : c.check.items()) EXPECT_EQ(out[key], value) << shown(c.args) << " " << key;
 
         Outcome plain = ddhost(c.args, DD_FAULTY_SERVER_PATH);
-        EXPECT_EQ(plain.status, c.status) << c.args;
+        EXPECT_EQ(plain.status, c.status) << shown(c.args);
         auto lines = plain.lines();
         auto at = std::find(lines.begin(), lines.end(), plainLines[0]);
-        ASSERT_GE(std::distance(at, lines.end()), 4) << c.args << ":\n" << plain.out;
-        EXPECT_EQ(std::vector<std::string>(at, at + 4), plainLines) << c.args << ":\n" << plain.out;
+        ASSERT_GE(std::distance(at, lines.end()), 4) << shown(c.args) << ":\n" << plain.out;
+        EXPECT_EQ(std::vector<std::string>(at, at + 4), plainLines) << shown(c.args) << ":\n" << plain.out;
         if (c.status == 4) {
             EXPECT_NE(plain.err.find("automation error " + c.check["automationError"]["number"].dump() + " from faulty_server"),
                       std::string::npos) << plain.err;
@@ -416,17 +429,17 @@ TEST(Ddhost, AnItemThatRaisesWhileTheDeviceOpensHidesNoOther) {
     }
 
     // The real server raises on none of them.
-    Outcome real = ddhost("attrs variable device_status --json");
+    Outcome real = ddhost({"attrs", "variable", "device_status", "--json"});
     ASSERT_EQ(real.status, 0);
     EXPECT_FALSE(nlohmann::json::parse(real.out).contains("openingErrors"));
-    EXPECT_EQ(ddhost("attrs variable device_status").out.find("openingErrors"), std::string::npos);
+    EXPECT_EQ(ddhost({"attrs", "variable", "device_status"}).out.find("openingErrors"), std::string::npos);
 }
 
 
 // A values file that sets every registered variable to value.
 std::string everyVariableAt(const nlohmann::json& value, const std::string& tag) {
     nlohmann::json file = nlohmann::json::object();
-    for (const auto& line : ddhost("items variable").lines()) file[line.substr(line.find(' ') + 1)] = value;
+    for (const auto& line : ddhost({"items", "variable"}).lines()) file[line.substr(line.find(' ') + 1)] = value;
     std::string path = (std::filesystem::temp_directory_path() / ("ddhost_values_" + tag + "_" + std::to_string(::getpid()))).string();
     std::ofstream(path) << file.dump();
     return path;
@@ -437,44 +450,44 @@ std::string everyVariableAt(const nlohmann::json& value, const std::string& tag)
 TEST(Ddhost, NoCurrentValueMakesARequestRaise) {
     const struct {
         nlohmann::json value;
-        std::string args;  // one request of each kind over the rows
+        Args args;  // one request of each kind over the rows
     } cases[] = {
-        {"@nan", "attrs variable MEASVARTEMPERATURE"},
-        {"@inf", "attrs command read_member_of_array"},
-        {"@-inf", "attrs menu root_menu"},
-        {"@null", "attrs array dynamic_variables"},
-        {"no number", "attrs collection massflow_collection"},
-        {"1E+400", "attrs relation BATCHINGSTARTSTOP_Refresh"},
-        {1.7976931348623157e308, "validity variable PROCPARAMEASUREFLUID"},
-        {-2147483648, "attrs method IsCurr2Symmetry"},
-        {true, "validity method TrimmCurrOutp1"},
+        {"@nan", {"attrs", "variable", "MEASVARTEMPERATURE"}},
+        {"@inf", {"attrs", "command", "read_member_of_array"}},
+        {"@-inf", {"attrs", "menu", "root_menu"}},
+        {"@null", {"attrs", "array", "dynamic_variables"}},
+        {"no number", {"attrs", "collection", "massflow_collection"}},
+        {"1E+400", {"attrs", "relation", "BATCHINGSTARTSTOP_Refresh"}},
+        {1.7976931348623157e308, {"validity", "variable", "PROCPARAMEASUREFLUID"}},
+        {-2147483648, {"attrs", "method", "IsCurr2Symmetry"}},
+        {true, {"validity", "method", "TrimmCurrOutp1"}},
     };
     for (const auto& c : cases) {
         const std::string values = everyVariableAt(c.value, std::to_string(&c - cases));
-        Outcome r = ddhost(c.args + " --json --values " + values);
+        Outcome r = ddhost(joined({c.args, {"--json", "--values", values}}));
         std::filesystem::remove(values);
-        EXPECT_EQ(r.status, 0) << c.value << " " << c.args << ": " << r.err;
+        EXPECT_EQ(r.status, 0) << c.value << " " << shown(c.args) << ": " << r.err;
         auto out = nlohmann::json::parse(r.out, nullptr, false);
-        ASSERT_FALSE(out.is_discarded()) << c.value << " " << c.args << ": " << r.out;
-        EXPECT_FALSE(out.contains("openingErrors")) << c.value << " " << c.args << ": " << out["openingErrors"];
-        EXPECT_FALSE(out.contains("automationError")) << c.value << " " << c.args;
+        ASSERT_FALSE(out.is_discarded()) << c.value << " " << shown(c.args) << ": " << r.out;
+        EXPECT_FALSE(out.contains("openingErrors")) << c.value << " " << shown(c.args) << ": " << out["openingErrors"];
+        EXPECT_FALSE(out.contains("automationError")) << c.value << " " << shown(c.args);
     }
 }
 
 // Values that once stopped a request: a unit code that is a text, a density
 // whose window leaves the Double range, a scale value beyond single precision.
 TEST(Ddhost, OddValuesStillGiveAttributes) {
-    Outcome unit = ddhost("attrs variable MEASVARTEMPERATURE --set SYSUNITTEMPERATURE=abc --json");
+    Outcome unit = ddhost({"attrs", "variable", "MEASVARTEMPERATURE", "--set", "SYSUNITTEMPERATURE=abc", "--json"});
     ASSERT_EQ(unit.status, 0) << unit.err;
     EXPECT_EQ(nlohmann::json::parse(unit.out)["unit"], "");
 
-    Outcome density = ddhost("attrs variable PROCPARAMEASUREFLUID --set MEASVARDENSITY=1.7e308 --json");
+    Outcome density = ddhost({"attrs", "variable", "PROCPARAMEASUREFLUID", "--set", "MEASVARDENSITY=1.7e308", "--json"});
     ASSERT_EQ(density.status, 0) << density.err;
     EXPECT_EQ(nlohmann::json::parse(density.out)["valid"], false);
 
     for (const auto& [at4, flag] : {std::pair{"1e39", 1}, {"@nan", 0}}) {
-        Outcome run = ddhost(std::string("run IsCurr2Symmetry --trace --json --set CURROUTPASSIGN2=5 --set CURROUTPASSIGNEDVAL20MA2=1 ") +
-                             "--set CURROUTPASSIGNEDVAL04MA2=" + at4);
+        Outcome run = ddhost({"run", "IsCurr2Symmetry", "--trace", "--json", "--set", "CURROUTPASSIGN2=5", "--set", "CURROUTPASSIGNEDVAL20MA2=1",
+                              "--set", std::string("CURROUTPASSIGNEDVAL04MA2=") + at4});
         ASSERT_EQ(run.status, 0) << at4 << ": " << run.err;
         auto out = nlohmann::json::parse(run.out);
         EXPECT_EQ(out["changed"]["is_Curr2Symmetry"]["after"], flag) << at4;
@@ -485,27 +498,28 @@ TEST(Ddhost, OddValuesStillGiveAttributes) {
 
 // A value with no number equals no constant, so every <> test of it holds.
 TEST(Ddhost, AValueWithNoNumberMakesEveryInequalityHold) {
-    const std::string recipe1 = "--set VERSIONINFOPCARDBATCHFCT=1 --set BATCHINGBATCHSELECTOR=0 ";
+    const Args valve = {"attrs", "variable", "BATCHINGOPENVALVE11", "--set", "VERSIONINFOPCARDBATCHFCT=1", "--set", "BATCHINGBATCHSELECTOR=0"};
     const struct {
-        std::string args;  // VALUE stands for the value with no number
+        Args args;  // VALUE stands for the value with no number
         const char* key;
         nlohmann::json expected;
     } cases[] = {
-        {"attrs variable BATCHINGOPENVALVE11 " + recipe1 + "--set BATCHINGASSIGN1=VALUE", "valid", true},
-        {"attrs menu root_menu --set HWBLOCKTABLEENTRY2=VALUE", "items", "MainMenu4Line_Menu"},
-        {"attrs variable CURROUTPASSIGNEDVAL04MA1 --set CURROUTPASSIGN1=VALUE", "handling", {{"read", true}, {"write", true}}},
-        {"attrs variable CURROUTPASSIGNEDVAL04MA1 --set CURROUTPASSIGN1=VALUE", "valid", true},
-        {"attrs variable BATCHINGOPENVALVE11 " + recipe1 + "--set BATCHINGASSIGN1=5 --set BATCHINGINPUTFORMAT1=VALUE", "unit", "|en|%"},
+        {joined({valve, {"--set", "BATCHINGASSIGN1=VALUE"}}), "valid", true},
+        {{"attrs", "menu", "root_menu", "--set", "HWBLOCKTABLEENTRY2=VALUE"}, "items", "MainMenu4Line_Menu"},
+        {{"attrs", "variable", "CURROUTPASSIGNEDVAL04MA1", "--set", "CURROUTPASSIGN1=VALUE"}, "handling", {{"read", true}, {"write", true}}},
+        {{"attrs", "variable", "CURROUTPASSIGNEDVAL04MA1", "--set", "CURROUTPASSIGN1=VALUE"}, "valid", true},
+        {joined({valve, {"--set", "BATCHINGASSIGN1=5", "--set", "BATCHINGINPUTFORMAT1=VALUE"}}), "unit", "|en|%"},
     };
     for (const char* value : {"@null", "@nan", "abc"}) {
         for (const auto& c : cases) {
-            std::string args = c.args;
-            args.replace(args.find("VALUE"), 5, value);
-            Outcome r = ddhost(args + " --json");
-            ASSERT_EQ(r.status, 0) << args << ": " << r.err;
+            Args args = c.args;
+            for (std::string& a : args)
+                if (const auto at = a.find("VALUE"); at != std::string::npos) a.replace(at, 5, value);
+            Outcome r = ddhost(joined({args, {"--json"}}));
+            ASSERT_EQ(r.status, 0) << shown(args) << ": " << r.err;
             const auto out = nlohmann::json::parse(r.out);
             const auto& got = std::string(c.key) == "items" ? out.at("items").at(0).at("item") : out.at(c.key);
-            EXPECT_EQ(got, c.expected) << args;
+            EXPECT_EQ(got, c.expected) << shown(args);
         }
     }
 }
@@ -514,7 +528,7 @@ TEST(Ddhost, AValueWithNoNumberMakesEveryInequalityHold) {
 // reference that does not resolve.
 TEST(Ddhost, AFractionalArrayIndexFindsNoElement) {
     for (const auto& [index, item] : {std::pair{"2.5", ""}, {"1.5", ""}, {"3.5", ""}, {"2", "massflow_collection"}}) {
-        Outcome r = ddhost(std::string("attrs array dynamic_variables --json --set CURROUTPASSIGN1=") + index);
+        Outcome r = ddhost({"attrs", "array", "dynamic_variables", "--json", "--set", std::string("CURROUTPASSIGN1=") + index});
         ASSERT_EQ(r.status, 0) << index << ": " << r.err;
         const auto out = nlohmann::json::parse(r.out);
         const auto& pv = out.at("elements").at(0);
@@ -583,60 +597,61 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     const ddsupport::ScopedEnv lockTimeout("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "1");
 
     const std::string good = DD_SERVER_PATH, truncated = (dir / "truncated.dll").string();
-    const std::string tabbed = "'" + (dir / "tab\tfolder/XLQVTN_D11510201A.dll").string() + "'";
+    const std::string tabbed = (dir / "tab\tfolder/XLQVTN_D11510201A.dll").string();
+    const Args classInfo = {"--class", "XLQVTN_D11510201A.DDDataModel", "info"};
     struct Case {
         std::string registry;
         std::string server;
-        std::string args;
+        Args args;
         int status;
         std::string message;
         std::string out = "";  // a part of standard output
     };
     const std::vector<Case> cases = {
-        {dir / "file/registry", good, "register", 5, "DllRegisterServer failed (0x80040201): cannot read the registry " + (dir / "file/registry").string() + ": Not a directory"},
-        {dir / "file/registry", good, "unregister", 5, "DllUnregisterServer failed (0x80040201): cannot read the registry"},
-        {dir / "sub", good, "register", 5, "cannot read the registry " + (dir / "sub").string() + ": Is a directory"},
-        {dir / "sub", "", "--class XLQVTN_D11510201A.DDDataModel info", 5,
+        {dir / "file/registry", good, {"register"}, 5, "DllRegisterServer failed (0x80040201): cannot read the registry " + (dir / "file/registry").string() + ": Not a directory"},
+        {dir / "file/registry", good, {"unregister"}, 5, "DllUnregisterServer failed (0x80040201): cannot read the registry"},
+        {dir / "sub", good, {"register"}, 5, "cannot read the registry " + (dir / "sub").string() + ": Is a directory"},
+        {dir / "sub", "", classInfo, 5,
          "ddhost: cannot read the registry " + (dir / "sub").string() + ": Is a directory"},
-        {dir / "file\xff/registry", good, "register", 5, "cannot read the registry " + dir.string() + "/file\xef\xbf\xbd/registry: Not a directory"},
-        {dir / "new", tabbed, "register", 5, "holds a tab or a line break"},
-        {dir / "locked", good, "register", 5, "another process holds " + (dir / "locked.lock").string() + "; gave up after 1 s"},
-        {dir / "new", truncated, "register", 3, "ddhost: cannot load " + truncated + ": segment"},
-        {dir / "new", truncated, "unregister", 3, "reaches past the end of the file"},
-        {dir / "new", truncated, "info", 3, "reaches past the end of the file"},
-        {dir / "new", dir / "missing.dll", "register", 3, "ddhost: cannot load " + (dir / "missing.dll").string() + ": "},
-        {dir / "new", dir / "file", "info", 3, "too short to be a shared object"},
-        {dir / "new", DD_FAULTY_SERVER_PATH, "attrs menu root_menu", 7,
+        {dir / "file\xff/registry", good, {"register"}, 5, "cannot read the registry " + dir.string() + "/file\xef\xbf\xbd/registry: Not a directory"},
+        {dir / "new", tabbed, {"register"}, 5, "holds a tab or a line break"},
+        {dir / "locked", good, {"register"}, 5, "another process holds " + (dir / "locked.lock").string() + "; gave up after 1 s"},
+        {dir / "new", truncated, {"register"}, 3, "ddhost: cannot load " + truncated + ": segment"},
+        {dir / "new", truncated, {"unregister"}, 3, "reaches past the end of the file"},
+        {dir / "new", truncated, {"info"}, 3, "reaches past the end of the file"},
+        {dir / "new", dir / "missing.dll", {"register"}, 3, "ddhost: cannot load " + (dir / "missing.dll").string() + ": "},
+        {dir / "new", dir / "file", {"info"}, 3, "too short to be a shared object"},
+        {dir / "new", DD_FAULTY_SERVER_PATH, {"attrs", "menu", "root_menu"}, 7,
          "ddhost: unexpected failure: faulty_server: root_menu has no procedure\n"},
-        {dir / "fifo-locked", good, "register", 5, (dir / "fifo-locked.lock").string() + " is not a regular file"},
-        {dir / "slash/", good, "register", 5, "cannot use the registry path '" + (dir / "slash/").string() + "': its last part is empty"},
+        {dir / "fifo-locked", good, {"register"}, 5, (dir / "fifo-locked.lock").string() + " is not a regular file"},
+        {dir / "slash/", good, {"register"}, 5, "cannot use the registry path '" + (dir / "slash/").string() + "': its last part is empty"},
         // A ".." after a folder that is not there yet: refused before any folder is made.
-        {dir / "newdir/../w/registry", good, "register", 5,
+        {dir / "newdir/../w/registry", good, {"register"}, 5,
          "cannot create the registry " + (dir / "newdir/../w/registry").string() + ": its path goes back ('..') out of the folder " +
-             (dir / "newdir").string() + ", which does not exist; create it first (mkdir -p " + (dir / "newdir").string() + ")"},
-        {dir / "clash", good, "register", 0,
+             (dir / "newdir").string() + ", which does not exist; create it first, e.g. (umask 022; mkdir -p " + (dir / "newdir").string() + ")"},
+        {dir / "clash", good, {"register"}, 0,
          "ddhost: notice: the class name 'XLQVTN_D11510201A.DDDataModel' is on lines 2 and 4 of the registry " + (dir / "clash").string()},
-        {dir / "clash", "", "--class xlqvtn_d11510201a.dddatamodel info", 5,
+        {dir / "clash", "", {"--class", "xlqvtn_d11510201a.dddatamodel", "info"}, 5,
          "ddhost: cannot choose a class in the registry " + (dir / "clash").string() + ": the class name 'xlqvtn_d11510201a.dddatamodel' is on lines 2 and 4"},
-        {dir / "new", (dir / "zero-tail.dll").string(), "info", 3, "its first entry ends it (DT_NULL); is the file's tail zeroed?"},
+        {dir / "new", (dir / "zero-tail.dll").string(), {"info"}, 3, "its first entry ends it (DT_NULL); is the file's tail zeroed?"},
         // The faulty server raises on computing tag (exit code 4).
-        {dir / "bare", "mycopy.dll", "attrs variable tag", 0, ""},
-        {dir / "bare", "mycopy.dll", "register", 0, ""},
-        {dir / "bare", "", "--class XLQVTN_D11510201A.DDDataModel attrs variable tag", 0, ""},
-        {dir / "no-server", "", "--class empty.class info", 5,
+        {dir / "bare", "mycopy.dll", {"attrs", "variable", "tag"}, 0, ""},
+        {dir / "bare", "mycopy.dll", {"register"}, 0, ""},
+        {dir / "bare", "", {"--class", "XLQVTN_D11510201A.DDDataModel", "attrs", "variable", "tag"}, 0, ""},
+        {dir / "no-server", "", {"--class", "empty.class", "info"}, 5,
          "ddhost: the class 'Empty.Class' in the registry " + (dir / "no-server").string() + " names no server file\n"},
         // The report shows the path the registry records, its controls escaped.
-        {dir / "typed", "sub/../mycopy.dll", "register", 0, "", "registered " + shownDir + "/mycopy.dll in " + (dir / "typed").string() + "\n"},
-        {dir / "typed", "sub/../mycopy.dll", "unregister", 0, "", "unregistered " + shownDir + "/mycopy.dll in "},
+        {dir / "typed", "sub/../mycopy.dll", {"register"}, 0, "", "registered " + shownDir + "/mycopy.dll in " + (dir / "typed").string() + "\n"},
+        {dir / "typed", "sub/../mycopy.dll", {"unregister"}, 0, "", "unregistered " + shownDir + "/mycopy.dll in "},
         // Nothing to unregister: said so, and no registry, folder or lock file made.
-        {dir / "unmade/registry", "sub/../mycopy.dll", "unregister", 0, "",
+        {dir / "unmade/registry", "sub/../mycopy.dll", {"unregister"}, 0, "",
          shownDir + "/mycopy.dll was not registered in " + (dir / "unmade/registry").string() + "\n"},
-        {dir / "shown", "'esc\x1b]0;title\x07.dll'", "register", 0, "", "registered " + shownDir + "/esc\\x1b]0;title\\x07.dll in "},
-        {dir / "shown\xc2\x9b", "'csi\xc2\x9b.dll'", "register", 0, "",
+        {dir / "shown", "esc\x1b]0;title\x07.dll", {"register"}, 0, "", "registered " + shownDir + "/esc\\x1b]0;title\\x07.dll in "},
+        {dir / "shown\xc2\x9b", "csi\xc2\x9b.dll", {"register"}, 0, "",
          "registered " + shownDir + "/csi\\u009b.dll in " + dir.string() + "/shown\\u009b\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args + " with registry " + c.registry + " and server " + c.server);
+        SCOPED_TRACE(shown(c.args) + " with registry " + c.registry + " and server " + c.server);
         registry.set(c.registry);
         auto start = std::chrono::steady_clock::now();
         Outcome r = ddhost(c.args, c.server);
@@ -658,29 +673,18 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     static_cast<void>(::close(lockFd));  // releases the lock; nothing was written through it
 }
 
-// ddhost with standard error in a file and redirect (">/dev/full", ">&-",
-// "2>/dev/full") given to the shell; with brokenPipe, standard output is a
-// pipe that no one reads, SIGPIPE ignored.
-Outcome ddhostWriting(const std::string& args, const std::string& redirect, bool brokenPipe = false) {
-    std::string errFile = (std::filesystem::temp_directory_path() / ("ddhost_err_" + std::to_string(::getpid()))).string();
-    std::string cmd = std::string(DD_DDHOST_PATH) + " --server " + DD_SERVER_PATH + " " + args + " 2>" + errFile + " " + redirect;
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return {-1, "", "no pipe"};
-    static_cast<void>(::close(pipeFds[0]));  // before the fork: no one ever reads
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::signal(SIGPIPE, SIG_IGN);
-        if (brokenPipe && ::dup2(pipeFds[1], STDOUT_FILENO) < 0) ::_exit(127);
-        static_cast<void>(::close(pipeFds[1]));  // standard output holds its own copy, if any
-        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    static_cast<void>(::close(pipeFds[1]));  // only the child writes to it
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    Outcome r{WIFEXITED(st) ? WEXITSTATUS(st) : -1, "", slurp(errFile)};
-    std::filesystem::remove(errFile);
-    return r;
+// Where streams go, as a shell would redirect them.
+std::string shown(const Streams& streams) {
+    auto one = [](const char* fd, const Sink& sink) -> std::string {
+        switch (sink.kind) {
+            case Sink::Kind::captured: return "";
+            case Sink::Kind::file: return std::string(" ") + fd + ">" + sink.path;
+            case Sink::Kind::closed: return std::string(" ") + fd + ">&-";
+            case Sink::Kind::pipeWithoutReader: return std::string(" ") + fd + " into a pipe without reader";
+        }
+        return "";
+    };
+    return one("1", streams.out) + one("2", streams.err);
 }
 
 // Output that does not reach its destination is exit code 6, whatever the
@@ -690,27 +694,27 @@ TEST(Ddhost, OutputThatCannotBeWrittenIsAFailure) {
     const ddsupport::PrivateFolder folder("ddhost-unwritten-");
     const fs::path registry = folder.path() / "registry";
     const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
+    const Sink full = Sink::to("/dev/full"), null = Sink::to("/dev/null"), closed = Sink::none();
     const struct {
-        std::string args;
-        std::string redirect;
-        bool brokenPipe;
+        Args args;
+        Streams streams;
         std::string err;  // a part of standard error; "" when it must be empty
     } cases[] = {
-        {"items", ">/dev/full", false, "ddhost: cannot write to standard output: No space left on device\n"},
-        {"info", ">&-", false, "ddhost: cannot write to standard output: Bad file descriptor\n"},
-        {"items", "", true, "ddhost: cannot write to standard output: Broken pipe\n"},
-        {"attrs array dynamic_variables --trace --json", ">/dev/full", false, "No space left on device"},
-        {"--help", ">/dev/full", false, "No space left on device"},
-        {"attrs variable Device_status --json", ">/dev/full", false,
+        {{"items"}, Streams::writing(full), "ddhost: cannot write to standard output: No space left on device\n"},
+        {{"info"}, Streams::writing(closed), "ddhost: cannot write to standard output: Bad file descriptor\n"},
+        {{"items"}, Streams::writing(Sink::brokenPipe()), "ddhost: cannot write to standard output: Broken pipe\n"},
+        {{"attrs", "array", "dynamic_variables", "--trace", "--json"}, Streams::writing(full), "No space left on device"},
+        {{"--help"}, Streams::writing(full), "No space left on device"},
+        {{"attrs", "variable", "Device_status", "--json"}, Streams::writing(full),
          "ddhost: no variable named 'Device_status' is registered\nddhost: cannot write to standard output: No space"},
-        {"attrs widget x", "2>/dev/full", false, ""},
-        {"attrs variable Device_status", ">/dev/null 2>&-", false, ""},
-        {"run header_status_update", ">/dev/full 2>&-", false, ""},
-        {"register", ">/dev/full", false, "cannot write to standard output"},
+        {{"attrs", "widget", "x"}, Streams::writing({}, full), ""},
+        {{"attrs", "variable", "Device_status"}, Streams::writing(null, closed), ""},
+        {{"run", "header_status_update"}, Streams::writing(full, closed), ""},
+        {{"register"}, Streams::writing(full), "cannot write to standard output"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args + " " + c.redirect + (c.brokenPipe ? " into a broken pipe" : ""));
-        Outcome r = ddhostWriting(c.args, c.redirect, c.brokenPipe);
+        SCOPED_TRACE(shown(c.args) + shown(c.streams));
+        Outcome r = ddhost(c.args, DD_SERVER_PATH, c.streams);
         EXPECT_EQ(r.status, 6) << r.err;
         if (c.err.empty())
             EXPECT_EQ(r.err, "");
@@ -720,8 +724,8 @@ TEST(Ddhost, OutputThatCannotBeWrittenIsAFailure) {
     // The registration was made all the same; only its report is lost.
     EXPECT_NE(slurp(registry.string()).find("XLQVTN_D11510201A"), std::string::npos);
     // Nothing to say, nothing lost.
-    EXPECT_EQ(ddhostWriting("items", ">/dev/null 2>&-").status, 0);
-    EXPECT_EQ(ddhostWriting("attrs widget x", ">&-").status, 2);
+    EXPECT_EQ(ddhost({"items"}, DD_SERVER_PATH, Streams::writing(null, closed)).status, 0);
+    EXPECT_EQ(ddhost({"attrs", "widget", "x"}, DD_SERVER_PATH, Streams::writing(closed)).status, 2);
 }
 
 TEST(Ddhost, RegisterThenLoadByClassName) {
@@ -731,17 +735,17 @@ TEST(Ddhost, RegisterThenLoadByClassName) {
     std::ofstream(registry) << "# kept\r\n";
     const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
 
-    EXPECT_EQ(ddhost("register").status, 0);
-    Outcome byName = ddhost("--class xlqvtn_d11510201a.dddatamodel items command", "");
+    EXPECT_EQ(ddhost({"register"}).status, 0);
+    Outcome byName = ddhost({"--class", "xlqvtn_d11510201a.dddatamodel", "items", "command"}, "");
     EXPECT_EQ(byName.status, 0) << byName.err;
     EXPECT_EQ(byName.lines().size(), 24u);
-    EXPECT_EQ(ddhost("unregister").status, 0);
+    EXPECT_EQ(ddhost({"unregister"}).status, 0);
     EXPECT_EQ(slurp(registry.string()), "# kept\r\n");
-    Outcome again = ddhost("unregister");
+    Outcome again = ddhost({"unregister"});
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_NE(again.out.find(" was not registered in " + registry.string() + "\n"), std::string::npos) << again.out;
     EXPECT_EQ(slurp(registry.string()), "# kept\r\n");
-    Outcome gone = ddhost("--class XLQVTN_D11510201A.DDDataModel info", "");
+    Outcome gone = ddhost({"--class", "XLQVTN_D11510201A.DDDataModel", "info"}, "");
     EXPECT_EQ(gone.status, 3);
     EXPECT_NE(gone.err.find("is not registered in " + registry.string()), std::string::npos) << gone.err;
 }
@@ -766,11 +770,16 @@ TEST(Ddhost, UnregisterSaysWhatItsChangeRemoved) {
         {"registered meanwhile from another file",
          "# kept\na595b83b-e67c-4451-880c-fc98736b6f36\tXLQVTN_D11510201A.DDDataModel\t/other/server.dll\tApartment\n",
          "unregistered /other/server.dll in " + registry.string() + "\n"},
+        {"registered meanwhile with no server file",
+         "# kept\na595b83b-e67c-4451-880c-fc98736b6f36\tXLQVTN_D11510201A.DDDataModel\t\tApartment\n",
+         "unregistered the class 'XLQVTN_D11510201A.DDDataModel' (a595b83b-e67c-4451-880c-fc98736b6f36), whose entry named "
+         "no server file, in " +
+             registry.string() + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(registry) << "# kept\n";
-        ASSERT_EQ(ddhost("register").status, 0);
+        ASSERT_EQ(ddhost({"register"}).status, 0);
         const int lockFd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(lockFd, 0);
         ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);

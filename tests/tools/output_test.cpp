@@ -3,6 +3,8 @@
 #include "output.h"
 
 #include "values.h"
+#include "platform/shown.h"
+#include "../support/process.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,41 @@ TEST(Output, ControlCharactersAreEscapedInMessagesAndJson) {
     const nlohmann::json j = {{"k\x7f", {"\xc2\x85"}}};
     EXPECT_EQ(ddhost::jsonText(j), "{\"k\\u007f\":[\"\\u0085\"]}");
     EXPECT_EQ(nlohmann::json::parse(ddhost::jsonText(j)), j);
+}
+
+// A word of a suggested command, printed as a message prints it, reads back
+// as its bytes: plain, in single quotes (which any POSIX shell reads, bytes
+// beyond ASCII included), or as $'...' where a control character or bytes
+// that are no UTF-8 would not print as they are.
+TEST(Output, WordsOfASuggestedCommandReadBackInAShell) {
+    const struct {
+        std::string word;
+        std::string quoted;
+    } cases[] = {
+        {"/srv/a-b_c.d", "/srv/a-b_c.d"},
+        {"", "''"},
+        {"a b'c", "'a b'\\''c'"},
+        {"$HOME `x` \\", "'$HOME `x` \\'"},
+        {"jos\xc3\xa9/\xe2\x82\xac", "'jos\xc3\xa9/\xe2\x82\xac'"},
+        {"a\tb'\\", "$'a\\x09b\\'\\\\'"},
+        {"\xc2\x9b\xc3\xa9", "$'\\xc2\\x9b\xc3\xa9'"},  // C1 escaped, the rest as it is
+        {"a\xff\xc3", "$'a\\xff\\xc3'"},                    // no UTF-8
+        {"\xed\xa0\x80", "$'\\xed\\xa0\\x80'"},            // a surrogate
+    };
+    for (const auto& c : cases) {
+        const std::string quoted = platform::shellQuoted(c.word);
+        EXPECT_EQ(quoted, c.quoted) << c.word;
+        EXPECT_EQ(ddhost::shownText(quoted), quoted) << "a message would show it otherwise";
+        EXPECT_EQ(ddhost::validUtf8(quoted), quoted) << "the stream would replace some of it";
+        std::vector<std::string> shells = {"/bin/bash"};
+        if (quoted.rfind("$'", 0) != 0) shells.push_back("/bin/sh");
+        for (const auto& shell : shells) {
+            const ddsupport::Ran r = ddsupport::run({shell, "-c", "printf %s " + quoted});
+            EXPECT_EQ(r.out, c.word) << shell << " -c printf %s " << quoted;
+        }
+    }
+    EXPECT_EQ(platform::shellQuotedPath("-g/x"), "./-g/x");
+    EXPECT_EQ(platform::shellQuotedPath("/-g"), "/-g");
 }
 
 // Input quoted in a message shows whole up to 200 bytes; longer, its ends

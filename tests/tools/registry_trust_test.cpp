@@ -76,6 +76,26 @@ void link(const fs::path& p, const fs::path& to, uid_t owner) {
     EXPECT_EQ(::lchown(p.c_str(), owner, owner), 0) << p;
 }
 
+// The command that a refusal gives to do as `owner` what `runner` was refused:
+// as root through setpriv (the owner's groups where it has a name), as a
+// user through sudo, on the registry's real path and the program's real file.
+std::string exampleFor(uid_t runner, uid_t owner, const std::string& registry, const std::vector<std::string>& args) {
+    const passwd* pw = ::getpwuid(owner);
+    const std::string setpriv = "setpriv --reuid=" + std::to_string(owner) + " --regid=" +
+                                std::to_string(pw ? pw->pw_gid : owner) + (pw ? " --init-groups" : " --clear-groups");
+    std::string command = runner == 0 ? setpriv : pw ? "sudo -u " + platform::shellQuoted(pw->pw_name) : "sudo " + setpriv;
+    command += " env " + platform::shellQuoted("DD_PLATFORM_REGISTRY=" + registry) + " " +
+               platform::shellQuoted(fs::canonical(DD_DDHOST_PATH).string());
+    for (const auto& word : args) command += " " + platform::shellQuoted(word);
+    return command;
+}
+
+// "nobody", "uid 65533".
+std::string userText(uid_t uid) {
+    const passwd* pw = ::getpwuid(uid);
+    return pw ? std::string(pw->pw_name) : "uid " + std::to_string(uid);
+}
+
 struct Row {
     const char* name;
     uid_t runs;  // the user running ddhost
@@ -83,17 +103,17 @@ struct Row {
     // registry(path, owner, mode); returns the registry path.
     std::function<std::string(const fs::path& t)> make;
     std::string refusal;  // a part of the message; empty: every operation works
-    std::string remedy = "";  // what ends the message
-    // The user that the refusal names to run as, as sudo -u takes it; empty
-    // when it names none.
-    std::string owner = "";
+    std::string remedy = "";  // what ends the message where no one is named to run as
+    // The user that the refusal names to run as, where that user could do
+    // what was refused: the lookup (--class) and the writes (register,
+    // unregister); then the remedy names that user, and the command given
+    // passes the registry path `ownersRegistry`.
+    std::optional<uid_t> owner = std::nullopt;
+    bool ownerReads = false, ownerWrites = false;
+    std::string ownersRegistry = "";
+    std::string ownersRemedy = "";  // "run as ..., or ..." by default
 };
 
-// Each row: register, unregister and --class as the row's user. A refused
-// row fails each with exit code 5, its reason and remedy, changes nothing on
-// disk and loads no server (the registry names one that tells when it is
-// loaded); a working row registers, loads the server by its class name and
-// unregisters, leaving the registry's other lines.
 TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "every row needs root: to give files other owners, or to run as another user";
     const ddsupport::PrivateFolder top("ddhost-trust-"), marks("ddhost-loaded-", 0777);
@@ -106,37 +126,39 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
 
     const uid_t root = 0, u = kNobody, v = kSomeoneElse;
     const std::string ownRegistry = "set DD_PLATFORM_REGISTRY to a registry of your own";
-    const std::string runAs = "run as nobody, or " + ownRegistry;
-    const std::string runAsOther = "run as uid 65533, or " + ownRegistry;
     const std::string ownFolder = "set DD_PLATFORM_REGISTRY to a registry in a folder of your own";
     const std::vector<Row> rows = {
+        // The owner may read the registry but not write its folder.
         {"another user's registry", root,
          [&](const fs::path& t) {
              registry(t / "registry", u, 0644);
              return t / "registry";
          },
-         "it belongs to uid 65534 (nobody)", runAs, "nobody"},
+         "it belongs to uid 65534 (nobody)",
+         "remove it (rm -f {t}/registry) or give it to root (chown root {t}/registry), or " + ownRegistry, u, true, false,
+         "{t}/registry"},
         // Root makes no folder in another user's folder (sudo keeping HOME).
         {"another user's folder, the registry not there yet", root,
          [&](const fs::path& t) {
              folder(t / "home", u, 0755);
              return t / "home/new/registry";
          },
-         "the folder {t}/home belongs to uid 65534", runAs, "nobody"},
+         "the folder {t}/home belongs to uid 65534", "", u, true, true, "{t}/home/new/registry"},
+        // Root's file, which its owner's copy alone could keep.
         {"root's registry in another user's folder", root,
          [&](const fs::path& t) {
              folder(t / "home", u, 0755);
              registry(t / "home/registry", root, 0644);
              return t / "home/registry";
          },
-         "the folder {t}/home belongs to uid 65534", runAs, "nobody"},
+         "the folder {t}/home belongs to uid 65534", ownRegistry, u, true, false, "{t}/home/registry"},
         {"another user's link as the registry, to root's file", root,
          [&](const fs::path& t) {
              registry(t / "roots", root, 0644);
              link(t / "registry", "roots", u);
              return t / "registry";
          },
-         "the link {t}/registry belongs to uid 65534", runAs, "nobody"},
+         "the link {t}/registry belongs to uid 65534", ownRegistry, u, true, false, "{t}/roots"},
         {"another user's link on the way, to root's folder", root,
          [&](const fs::path& t) {
              folder(t / "roots", root, 0755);
@@ -144,14 +166,25 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              link(t / "dd", t / "roots", u);
              return t / "dd/registry";
          },
-         "the link {t}/dd belongs to uid 65534", runAs, "nobody"},
+         "the link {t}/dd belongs to uid 65534", ownRegistry, u, true, false, "{t}/roots/registry"},
         {"another user's lock file", root,
          [&](const fs::path& t) {
              registry(t / "registry", root, 0644);
              file(t / "registry.lock", u, 0644, "");
              return t / "registry";
          },
-         "its lock file {t}/registry.lock belongs to uid 65534", "remove it when no writer runs, or " + runAs, "nobody"},
+         "its lock file {t}/registry.lock belongs to uid 65534",
+         "remove it when no writer runs, e.g. rm -f {t}/registry.lock, or " + ownRegistry, u, true, false, "{t}/registry",
+         "remove it when no writer runs, or run as nobody, or " + ownRegistry},
+        // The owner may write a folder of its own below one that the user running cannot write.
+        {"another user's lock file and registry in the user's own folder", root,
+         [&](const fs::path& t) {
+             folder(t / "home", u, 0755);
+             registry(t / "home/registry", u, 0644);
+             file(t / "home/registry.lock", u, 0600, "");
+             return t / "home/registry";
+         },
+         "the folder {t}/home belongs to uid 65534", "", u, true, true, "{t}/home/registry"},
         {"a registry that its group may write", root,
          [&](const fs::path& t) {
              registry(t / "registry", root, 0664);
@@ -202,13 +235,16 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
          },
          "everyone may write its folder {t}/tmp (a shared folder may be on the way to a registry, but may not hold one)",
          ownFolder},
+        // Its owner could not reach it through the user's folder: the user removes it, or root gives it.
         {"as a user, another user's registry in the user's folder", u,
          [&](const fs::path& t) {
              folder(t / "home", u, 0755);
              registry(t / "home/registry", v, 0644);
              return t / "home/registry";
          },
-         "it belongs to uid 65533", runAsOther, "#65533"},
+         "it belongs to uid 65533",
+         "remove it (rm -f {t}/home/registry) or have root give it to you (chown nobody {t}/home/registry), or " + ownRegistry},
+        // A link into the user's own folder, which its owner could not use.
         {"as a user, another user's link to the user's own folder", u,
          [&](const fs::path& t) {
              folder(t / "home", u, 0755);
@@ -217,7 +253,16 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              link(t / "home/dd", "real", v);
              return t / "home/dd/registry";
          },
-         "the link {t}/home/dd belongs to uid 65533", runAsOther, "#65533"},
+         "the link {t}/home/dd belongs to uid 65533", ownRegistry},
+        // Reached through the user's link: the command names the folder the link leads to.
+        {"as a user, the user's link into another user's folder", u,
+         [&](const fs::path& t) {
+             folder(t / "home", u, 0755);
+             folder(t / "vhome", v, 0755);
+             link(t / "home/dd", t / "vhome", u);
+             return t / "home/dd/registry";
+         },
+         "the folder {t}/vhome belongs to uid 65533", "", v, true, true, "{t}/vhome/registry"},
         {"as a user, the user's registry in a shared folder with the sticky bit", u,
          [&](const fs::path& t) {
              folder(t / "tmp", root, 01777);
@@ -290,17 +335,20 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
                 EXPECT_EQ(r.status, 5) << r.err;
                 EXPECT_NE(r.err.find("cannot use the registry "), std::string::npos) << r.err;
                 EXPECT_NE(r.err.find(withT(row.refusal)), std::string::npos) << r.err;
-                EXPECT_NE(r.err.find("; " + withT(row.remedy) + "\n"), std::string::npos) << r.err;
-                // The same command as the owner, on the same registry.
-                std::string example = "sudo -u " + platform::shellQuoted(row.owner) + " env " +
-                                      platform::shellQuoted("DD_PLATFORM_REGISTRY=" + path) + " " +
-                                      platform::shellQuoted(DD_DDHOST_PATH);
-                for (const auto& word : op) example += " " + platform::shellQuoted(word);
-                const std::string who = row.owner[0] == '#' ? "uid " + row.owner.substr(1) : row.owner;
-                if (row.owner.empty())
-                    EXPECT_EQ(r.err.find("to run this as"), std::string::npos) << r.err;
+                // The owner is named, with the same command as the owner, only where the owner could do it.
+                const bool owners = row.owner && (op.back() == "info" ? row.ownerReads : row.ownerWrites);
+                const std::string remedy =
+                    !owners ? row.remedy
+                    : row.ownersRemedy.empty() ? "run as " + userText(*row.owner) + ", or " + ownRegistry
+                                               : row.ownersRemedy;
+                EXPECT_NE(r.err.find("; " + withT(remedy) + "\n"), std::string::npos) << r.err;
+                if (owners)
+                    EXPECT_NE(r.err.find("\nddhost: to run this as " + userText(*row.owner) + ": " +
+                                         exampleFor(row.runs, *row.owner, withT(row.ownersRegistry), op) + "\n"),
+                              std::string::npos)
+                        << r.err;
                 else
-                    EXPECT_NE(r.err.find("\nddhost: to run this as " + who + ": " + example + "\n"), std::string::npos) << r.err;
+                    EXPECT_EQ(r.err.find("to run this as"), std::string::npos) << r.err;
                 EXPECT_EQ(tree(top.path()), before);
                 EXPECT_FALSE(fs::exists(marker)) << "the server that the registry names was loaded";
             }
@@ -330,78 +378,117 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
 
 namespace {
 
-// The words of a command as a shell reads it when pasted as it is.
-std::vector<std::string> shellWords(const std::string& command) {
-    const Ran r = ddsupport::run({"bash", "-c", "words() { printf '%s\\0' \"$@\"; }; words " + command});
-    std::vector<std::string> words;
-    for (size_t at = 0; at < r.out.size();) {
-        const size_t end = r.out.find('\0', at);
-        words.push_back(r.out.substr(at, end - at));
-        at = end + 1;
+// Where a command is found on PATH; empty when it is not.
+std::string commandPath(const std::string& name) {
+    const Ran r = ddsupport::run({"/bin/sh", "-c", "command -v \"$0\"", name});
+    return r.status == 0 && !r.out.empty() ? r.out.substr(0, r.out.find('\n')) : "";
+}
+
+// Our environment, less the registry's setting, with `path` as PATH.
+std::vector<std::string> environmentWith(const std::string& path) {
+    std::vector<std::string> env = {"PATH=" + path};
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("PATH=", 0) != 0 && entry.rfind("DD_PLATFORM_REGISTRY=", 0) != 0) env.push_back(entry);
     }
-    return words;
+    return env;
 }
 
-// Runs a command that a refusal suggested, pasted as it is: through sudo
-// where the machine has it, else as the user it names by the means of the
-// table above, with the environment that sudo leaves (none of ours).
-Ran runPasted(const std::string& command) {
-    if (ddsupport::run({"sh", "-c", "command -v sudo"}).status == 0) return ddsupport::run({"bash", "-c", command});
-    std::vector<std::string> words = shellWords(command);
-    if (words.size() < 3 || words[0] != "sudo" || words[1] != "-u") return {-1, "", "not a sudo command: " + command};
-    const std::string& user = words[2];
-    uid_t uid = 0;
-    if (user[0] == '#') uid = uid_t(std::stoul(user.substr(1)));
-    else if (const passwd* pw = ::getpwnam(user.c_str())) uid = pw->pw_uid;
-    else return {-1, "", "no user " + user};
-    return ddsupport::run(std::vector<std::string>(words.begin() + 3, words.end()), uid,
-                          std::vector<std::string>{"PATH=/usr/bin:/bin"});
-}
+struct Example {
+    uid_t runner;
+    uid_t owner;
+    std::string folder;  // the owner's folder, in which the registry is to be
+    // The shells it is pasted into: $'...', which a control character takes,
+    // is not every POSIX shell's.
+    std::vector<std::string> shells = {"/bin/bash", "/bin/sh"};
+    // Run, and pasted, in a folder that the owner cannot enter, the server
+    // named by a path from there.
+    bool fromClosedFolder = false;
+};
 
-}  // namespace
-
-// A refusal that names a user to run as gives the command that does what was
-// refused as that user, on the same registry: pasted into a shell as it is,
-// the register, --class and unregister that root was refused each work, and
-// the registry shows it. The user known by name and one known by number, in
-// a folder whose name needs quoting.
-TEST(RegistryTrust, TheCommandThatARefusalGivesDoesWhatWasRefused) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root: to be refused a user's registry, and to run as that user";
-    const Ran probe = ddhostAs(kNobody, {"--help"});
-    if (probe.status != 0) GTEST_SKIP() << "ddhost cannot run as uid 65534 here (" << probe.status << "): " << probe.err;
+// Each of register, --class and unregister is refused to `e.runner` on a
+// registry in the owner's folder; the command that the refusal gives is
+// pasted, as it is, into bash and into sh by root, with `path` as PATH. Each
+// does what was refused: the registry, which stays the owner's, shows it.
+void pasteEachExample(const Example& e, const std::string& path) {
     const ddsupport::PrivateFolder top("ddhost-example-");
-    struct Case {
-        uid_t owner;
-        const char* folder;
+    const fs::path home = top.path() / e.folder, registry = home / "dd" / "registry";
+    folder(home, e.owner, 0755);
+    const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
+    const fs::path closed = top.path() / "closed";
+    folder(closed, ::geteuid(), 0700);
+    std::optional<ddsupport::ScopedWorkingFolder> here;
+    if (e.fromClosedFolder) here.emplace(closed.string());
+    const std::string server = e.fromClosedFolder ? fs::relative(DD_SERVER_PATH, closed).string() : DD_SERVER_PATH;
+    const std::string entry = kClassId + "\t" + kClassName + "\t";
+    struct Op {
+        std::vector<std::string> args;
+        bool registered;  // whether the registry holds the class after
     };
-    const Case cases[] = {{kNobody, "home"}, {kSomeoneElse, "home of 'v'\tand $HOME"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.folder);
-        const fs::path home = top.path() / c.folder, registry = home / "dd" / "registry";
-        folder(home, c.owner, 0755);
-        const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
-        const std::string entry = kClassId + "\t" + kClassName + "\t";
-        struct Op {
-            std::vector<std::string> args;
-            bool registered;  // whether the registry holds the class after
-        };
-        const Op ops[] = {{{"--server", DD_SERVER_PATH, "register"}, true},
-                          {{"--class", kClassName, "info"}, true},
-                          {{"--server", DD_SERVER_PATH, "unregister"}, false}};
-        for (const Op& op : ops) {
-            SCOPED_TRACE(op.args.back());
-            const Ran refused = ddhostAs(0, op.args);
-            EXPECT_EQ(refused.status, 5) << refused.err;
-            const std::string lead = "\nddhost: to run this as ";
-            const size_t at = refused.err.find(lead);
-            ASSERT_NE(at, std::string::npos) << refused.err;
-            const size_t from = refused.err.find(": ", at + lead.size()) + 2, to = refused.err.find('\n', from);
-            const Ran done = runPasted(refused.err.substr(from, to - from));
+    const Op ops[] = {{{"--server", server, "register"}, true},
+                      {{"--class", kClassName, "info"}, true},
+                      {{"--server=" + server, "unregister"}, false}};
+    for (const Op& op : ops) {
+        SCOPED_TRACE(op.args.back());
+        const Ran refused = ddhostAs(e.runner, op.args);
+        EXPECT_EQ(refused.status, 5) << refused.err;
+        const std::string lead = "\nddhost: to run this as ";
+        const size_t at = refused.err.find(lead);
+        ASSERT_NE(at, std::string::npos) << refused.err;
+        const size_t from = refused.err.find(": ", at + lead.size()) + 2, to = refused.err.find('\n', from);
+        const std::string command = refused.err.substr(from, to - from);
+        for (const std::string& shell : e.shells) {
+            SCOPED_TRACE(shell + " -c " + command);
+            const Ran done = ddsupport::run({shell, "-c", command}, 0, environmentWith(path));
             EXPECT_EQ(done.status, 0) << done.err;
             EXPECT_EQ(slurp(registry).find(entry) != std::string::npos, op.registered) << slurp(registry);
             struct stat st {};
             ASSERT_EQ(::stat(registry.c_str(), &st), 0);
-            EXPECT_EQ(st.st_uid, c.owner);
+            EXPECT_EQ(st.st_uid, e.owner);
         }
+    }
+}
+
+}  // namespace
+
+// Root is given a command that needs neither sudo nor the user database:
+// pasted with no sudo on PATH, for a user known by name and one known by
+// number, in folders whose names need quoting (bytes beyond ASCII, a tab),
+// and from a folder that the owner cannot enter.
+TEST(RegistryTrust, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: to be refused a user's registry, and to run as that user";
+    const Ran probe = ddhostAs(kNobody, {"--help"});
+    if (probe.status != 0) GTEST_SKIP() << "ddhost cannot run as uid 65534 here (" << probe.status << "): " << probe.err;
+    // A PATH with the commands the examples use, and no sudo.
+    const ddsupport::PrivateFolder bin("ddhost-bin-");
+    for (const char* name : {"setpriv", "env"}) {
+        const std::string found = commandPath(name);
+        if (found.empty()) GTEST_SKIP() << name << " is not installed";
+        fs::create_symlink(found, bin.path() / name);
+    }
+    const Example examples[] = {{0, kNobody, "home"},
+                                {0, kSomeoneElse, "home of 'v' and $HOME, jos\xc3\xa9"},
+                                {0, kSomeoneElse, "home\tof v", {"/bin/bash"}},
+                                {0, kNobody, "home", {"/bin/bash", "/bin/sh"}, true}};
+    for (const Example& e : examples) {
+        SCOPED_TRACE(e.folder);
+        pasteEachExample(e, bin.path().string());
+    }
+}
+
+// A user is given a command through sudo, which root (whom sudo's default
+// settings let run anything) pastes: for a user known by name, and for one
+// known by number, which sudo runs as root through setpriv.
+TEST(RegistryTrust, TheCommandThatARefusalGivesAUserDoesWhatWasRefusedThroughSudo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: to run as users, and to paste what sudo runs";
+    if (commandPath("sudo").empty()) GTEST_SKIP() << "sudo is not installed: a user's command runs through sudo";
+    const Ran probe = ddhostAs(kNobody, {"--help"});
+    if (probe.status != 0) GTEST_SKIP() << "ddhost cannot run as uid 65534 here (" << probe.status << "): " << probe.err;
+    std::vector<Example> examples = {{kNobody, kSomeoneElse, "v's home, jos\xc3\xa9"}};
+    if (const passwd* daemon = ::getpwnam("daemon"); daemon && daemon->pw_uid != 0 && daemon->pw_uid != kNobody)
+        examples.push_back({kNobody, daemon->pw_uid, "daemon's home"});
+    for (const Example& e : examples) {
+        SCOPED_TRACE(e.folder);
+        pasteEachExample(e, "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin");
     }
 }

@@ -466,8 +466,12 @@ int runRegister(const std::string& serverPath, bool unregister) {
         // What the change itself removed; unknown when the server's call made
         // no change of the registry that ran to its end.
         const auto removed = platform::lastRegistryReport().removed;
-        if (removed && !removed->empty()) file = removed->front().serverFile;
-        line = removed && removed->empty() ? file + " was not registered" : "unregistered " + file;
+        if (removed && removed->empty()) line = file + " was not registered";
+        else if (!removed) line = "unregistered " + file;
+        else if (const auto& first = removed->front(); !first.serverFile.empty()) line = "unregistered " + first.serverFile;
+        else
+            line = "unregistered the class " + quotedInput(first.name) + " (" + first.clsid.str() +
+                   "), whose entry named no server file,";
     } else {
         if (const auto entry = firstEntry(ids)) file = entry->serverFile;
         line = "registered " + file;

@@ -1,7 +1,13 @@
 #include "failure.h"
 
-#include <iostream>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
+#include <utility>
+
+#include "platform/module.h"
 #include "platform/registry.h"
 #include "platform/shown.h"
 #include "output.h"
@@ -39,20 +45,83 @@ int reportFailure(const std::exception_ptr& failure) {
     }
 }
 
+namespace {
+
+// The options whose values are paths.
+constexpr const char* kPathOptions[] = {"--server", "--values"};
+
+// The arguments with each path that an option takes made absolute, so that
+// they name the same files from any folder; the paths, each with what it is
+// used for (R_OK: read), in `files`.
+std::vector<std::string> withAbsolutePaths(const std::vector<std::string>& arguments,
+                                           std::vector<std::string>& files) {
+    std::vector<std::string> out;
+    auto absolute = [&](const std::string& path) {
+        std::string full = path;
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            full = real;
+            std::free(real);
+        } else if (path.front() != '/') {
+            if (char* here = ::getcwd(nullptr, 0)) {
+                full = std::string(here) + "/" + path;
+                std::free(here);
+            }
+        }
+        files.push_back(full);
+        return full;
+    };
+    bool options = true, valueNext = false;
+    for (const std::string& argument : arguments) {
+        if (std::exchange(valueNext, false) && !argument.empty()) {
+            out.push_back(absolute(argument));
+            continue;
+        }
+        options = options && argument != "--";
+        std::string taken = argument;
+        for (const std::string name : kPathOptions) {
+            if (!options) break;
+            if (argument == name) valueNext = true;
+            else if (argument.rfind(name + "=", 0) == 0 && argument.size() > name.size() + 1)
+                taken = name + "=" + absolute(argument.substr(name.size() + 1));
+        }
+        out.push_back(taken);
+    }
+    return out;
+}
+
+}  // namespace
+
 void reportRunningAsOwner(const std::vector<std::string>& arguments) {
     const auto owner = platform::lastRegistryReport().refusedFor;
     if (!owner || arguments.empty()) return;
-    std::string registry;
+    const std::string uid = std::to_string(owner->uid), who = owner->name.empty() ? "uid " + uid : owner->name;
+    std::string program;
     try {
-        registry = platform::registryPath();
-    } catch (const platform::RegistryError&) {
-        return;  // no registry was named, so none was refused
+        program = platform::programFile();
+    } catch (const std::system_error& e) {
+        report("no command is given to run this as " + who + ": " + e.what());
+        return;
     }
-    const std::string uid = std::to_string(owner->uid);
-    std::string command = "sudo -u " + platform::shellQuoted(owner->name.empty() ? "#" + uid : owner->name) + " env " +
-                          platform::shellQuoted("DD_PLATFORM_REGISTRY=" + registry);
-    for (const auto& argument : arguments) command += " " + platform::shellQuoted(argument);
-    report("to run this as " + (owner->name.empty() ? "uid " + uid : owner->name) + ": " + command);
+    std::vector<std::string> files;
+    const std::vector<std::string> args = withAbsolutePaths({arguments.begin() + 1, arguments.end()}, files);
+    std::vector<std::pair<std::string, int>> used = {{program, X_OK}};
+    for (const auto& file : files) used.emplace_back(file, R_OK);
+    for (const auto& [file, mode] : used)
+        if (!platform::userMayUse(*owner, file, mode)) {
+            report("no command is given to run this as " + who + ", who may not " + (mode == X_OK ? "run " : "read ") + file);
+            return;
+        }
+    // Root needs neither sudo nor the user database: setpriv gives the
+    // user's groups where it has a name, none but its group where not.
+    const std::string setpriv = "setpriv --reuid=" + uid + " --regid=" + std::to_string(owner->gid) +
+                                (owner->name.empty() ? " --clear-groups" : " --init-groups");
+    std::string command = ::geteuid() == 0          ? setpriv
+                          : !owner->name.empty() ? "sudo -u " + platform::shellQuoted(owner->name)
+                                                 : "sudo " + setpriv;
+    // env passes the registry on, which sudo would drop.
+    command += " env " + platform::shellQuoted("DD_PLATFORM_REGISTRY=" + owner->registry) + " " + platform::shellQuoted(program);
+    for (const auto& argument : args) command += " " + platform::shellQuoted(argument);
+    report("to run this as " + who + ": " + command);
 }
 
 void loadServer(std::optional<platform::LoadedServer>& server, const std::string& path) {

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/component.h"
@@ -61,9 +62,16 @@ int finishOutput(ddhost::Utf8Stream& out, ddhost::Utf8Stream& err, int code) {
     return outWritten && errWritten ? code : kOutputFailed;
 }
 
+// The server file beside ddhost's own program, which the system names: never
+// found from the name ddhost was run by or the current folder.
 std::string defaultServerPath() {
-    static int anchor;
-    return platform::moduleFolder(&anchor) + "/" DD_DEFAULT_SERVER;
+    try {
+        const std::string program = platform::programFile();
+        return program.substr(0, program.rfind('/') + 1) + DD_DEFAULT_SERVER;
+    } catch (const std::system_error& e) {
+        throw LoadError(std::string("cannot find the default server file, which lies beside ddhost: ") + e.what() +
+                        "; name the server file with --server PATH");
+    }
 }
 
 // The class ids of the two public classes, from the server's type library.

@@ -138,14 +138,25 @@ struct RegistryReport {
     struct User {
         uid_t uid;
         std::string name;  // empty when the user database has none
+        gid_t gid;         // the user's group; for a user with no name, that of what it owns
+        // The registry's real absolute path, as that user would reach it.
+        std::string registry;
     };
     // The entries that an update removed when it ran to its end (none when it
     // removed none); nullopt when no update ran to its end.
     std::optional<std::vector<RegistryEntry>> removed;
     // Set when the operation was refused because a link, folder or file on
-    // the registry's way belongs to another user, who may use it.
+    // the registry's way belongs to another user, who could do what was
+    // refused by the rule above and the modes on the way.
     std::optional<User> refusedFor;
 };
 PLATFORM_API RegistryReport lastRegistryReport();
+
+// Whether `user` (with the groups the user database gives, or `gid` alone)
+// may reach the absolute `path` and use it as `mode` (bits of R_OK, W_OK,
+// X_OK), by the modes of the folders on the way and of the file. What the
+// process itself cannot look into counts as allowed: it is for its owner to
+// say. ACLs are not read.
+PLATFORM_API bool userMayUse(const RegistryReport::User& user, const std::string& path, int mode);
 
 }  // namespace platform

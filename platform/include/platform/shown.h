@@ -37,9 +37,14 @@ PLATFORM_API std::string escapedDelAndC1(std::string_view json);
 
 // A word for a command that a message suggests, quoted so that a shell reads
 // it back as these bytes: as it is when it holds only letters, digits and
-// _@%+=:,./- ; else in single quotes; else, when it holds a control
-// character or a byte above 0x7f, as $'...' with \xNN escapes (bash, zsh,
-// ksh), so that nothing in it is left for shownText to escape.
+// _@%+=:,./- ; else in single quotes, which any POSIX shell reads back, bytes
+// beyond ASCII included; else, when it holds a control character (C0, DEL,
+// C1) or bytes that are no UTF-8, as $'...' with \xNN escapes for those
+// (bash, zsh, ksh, and the shells of POSIX.1-2024), so that nothing in it is
+// left for shownText to escape or for a UTF-8 stream to replace.
 PLATFORM_API std::string shellQuoted(std::string_view word);
+// A path for such a command: quoted as shellQuoted quotes it, after "./" when
+// it starts with "-", so that no command takes it for an option.
+PLATFORM_API std::string shellQuotedPath(std::string_view path);
 
 }  // namespace platform
