@@ -239,7 +239,8 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
                      (c.streams.input ? std::string(" fed ") + (c.streams.endless ? "endlessly by " : "by ") + *c.streams.input : ""));
         auto start = std::chrono::steady_clock::now();
         Outcome r = ddhost(c.args, c.server, c.streams);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        // A bound for a hang, not a measure of speed: sanitizers and a loaded machine slow it down many times.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120));
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 2000);
         EXPECT_LT(r.err.size(), 1000u);  // a screenful, whatever the input
@@ -655,7 +656,8 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         registry.set(c.registry);
         auto start = std::chrono::steady_clock::now();
         Outcome r = ddhost(c.args, c.server);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        // A bound for a hang, not a measure of speed: sanitizers and a loaded machine slow it down many times.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120));
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;

@@ -90,7 +90,9 @@ PLATFORM_API std::string registryPath();
 // them when it changed it (read again under the lock). A request that
 // changes nothing reads the file and is done (it creates nothing); any other
 // takes the registry's lock, reads the file again and changes it in one
-// read-modify-write. Symbolic links on the way are followed (a dangling link's
+// read-modify-write, where the registry path leads once the lock is taken: a
+// folder moved or replaced meanwhile is left, and the update starts again
+// where the path leads now (ten times at the most). Symbolic links on the way are followed (a dangling link's
 // target is created when its folder exists). The registry's folder is opened
 // once and every later step works in it. The file keeps its mode, owner,
 // group, user.* extended attributes and ACL, and as root its trusted.* ones
