@@ -96,6 +96,16 @@ std::string userText(uid_t uid) {
     return pw ? std::string(pw->pw_name) : "uid " + std::to_string(uid);
 }
 
+// Why uid 65534 cannot run ddhost here, or nothing when it can: a checkout
+// in a folder closed to others (under /root, say) cannot be reached.
+std::string whyNobodyCannotRunDdhost() {
+    const Ran probe = ddhostAs(kNobody, {"--help"});
+    if (probe.status == 0) return "";
+    return "ddhost cannot run as uid 65534 here (exit " + std::to_string(probe.status) + "): " +
+           (probe.status == 127 ? "it cannot reach " + std::string(DD_DDHOST_PATH) + ", whose folders are closed to others"
+                                : probe.err);
+}
+
 struct Row {
     const char* name;
     uid_t runs;  // the user running ddhost
@@ -309,8 +319,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
          },
          ""},
     };
-    const Ran probe = ddhostAs(kNobody, {"--help"});
-    if (probe.status != 0) GTEST_SKIP() << "ddhost cannot run as uid 65534 here (" << probe.status << "): " << probe.err;
+    if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
 
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
@@ -457,8 +466,7 @@ void pasteEachExample(const Example& e, const std::string& path) {
 // and from a folder that the owner cannot enter.
 TEST(RegistryTrust, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root: to be refused a user's registry, and to run as that user";
-    const Ran probe = ddhostAs(kNobody, {"--help"});
-    if (probe.status != 0) GTEST_SKIP() << "ddhost cannot run as uid 65534 here (" << probe.status << "): " << probe.err;
+    if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     // A PATH with the commands the examples use, and no sudo.
     const ddsupport::PrivateFolder bin("ddhost-bin-");
     for (const char* name : {"setpriv", "env"}) {
@@ -482,8 +490,7 @@ TEST(RegistryTrust, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
 TEST(RegistryTrust, TheCommandThatARefusalGivesAUserDoesWhatWasRefusedThroughSudo) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root: to run as users, and to paste what sudo runs";
     if (commandPath("sudo").empty()) GTEST_SKIP() << "sudo is not installed: a user's command runs through sudo";
-    const Ran probe = ddhostAs(kNobody, {"--help"});
-    if (probe.status != 0) GTEST_SKIP() << "ddhost cannot run as uid 65534 here (" << probe.status << "): " << probe.err;
+    if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     std::vector<Example> examples = {{kNobody, kSomeoneElse, "v's home, jos\xc3\xa9"}};
     if (const passwd* daemon = ::getpwnam("daemon"); daemon && daemon->pw_uid != 0 && daemon->pw_uid != kNobody)
         examples.push_back({kNobody, daemon->pw_uid, "daemon's home"});
