@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "module.h"
+#include "platform/module.h"
 #include "server_check.h"
 #include "platform/fd.h"
 
@@ -60,9 +61,11 @@ LoadedServer::LoadedServer(const std::string& path) : path_(absolute(path)) {
         detail::releaseHold(name_);
         throw std::runtime_error("cannot load " + path_ + ": " + why);
     };
-    if (::access(name_.c_str(), R_OK) != 0)
-        fail("it is loaded through " + name_ + ", which cannot be opened (" + std::generic_category().message(errno) +
-             "); is /proc mounted?");
+    if (::access(name_.c_str(), R_OK) != 0) {
+        const std::string why = std::generic_category().message(errno);
+        if (!procMounted()) fail("/proc is not mounted, and a server file is loaded through it (" + name_ + "); /proc must be mounted");
+        fail("it is loaded through " + name_ + ", which cannot be opened (" + why + ")");
+    }
     handle_ = dlopen(name_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) fail(loaderError(name_));
     auto bind = [&](auto& fn, const char* symbol, bool required) {

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,7 +126,11 @@ std::string programFile() {
         throw std::system_error(err, std::generic_category(), "cannot find the program's own file: " + why);
     };
     struct stat st {};
-    if (::stat(kSelf, &st) != 0) fail(errno, std::string(kSelf) + " cannot be read (is /proc mounted?)");
+    if (::stat(kSelf, &st) != 0) {
+        const int err = errno;
+        if (!procMounted()) fail(err, "/proc is not mounted, so " + std::string(kSelf) + " cannot be read");
+        fail(err, std::string(kSelf) + " cannot be read");
+    }
     if (st.st_nlink == 0) fail(ENOENT, "it was removed while the program ran");
     std::string path(PATH_MAX, '\0');
     const ssize_t n = ::readlink(kSelf, path.data(), path.size());
@@ -133,6 +139,11 @@ std::string programFile() {
     path.resize(size_t(n));
     if (path.empty() || path.front() != '/') fail(ENOENT, std::string(kSelf) + " names no file");
     return path;
+}
+
+bool procMounted() {
+    struct statfs fs {};
+    return ::statfs("/proc", &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
 std::string moduleFile(const void* addressInModule) {

@@ -117,6 +117,7 @@ std::optional<std::vector<RegistryEntry>> updateAt(Place& at, const std::vector<
         throw RegistryError("cannot write the registry " + at.path + ": " + tooLarge("it would hold"));
     removeStaleCopies(at);
     replaceFile(at, old, bytes, [&] {
+        if (beforeRenameForTests) beforeRenameForTests();
         if (!stillLeadsTo(at))
             throw RegistryError("cannot write the registry " + at.path + ": its folder " + at.folderPath +
                                 " was moved or replaced while this process held its lock; the registry was left as it was");

@@ -53,6 +53,18 @@ inline std::string join(const std::string& a, const std::string& b) {
 
 inline std::string lastPartOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+// "COMMAND PATH", a command that a remedy suggests, PATH quoted for a shell;
+// none where no shell word gives PATH.
+inline std::optional<std::string> commandOn(const std::string& command, const std::string& path) {
+    const auto word = shellQuotedPath(path);
+    return word ? std::optional<std::string>(command + " " + *word) : std::nullopt;
+}
+
+// What a remedy says where commandOn gives no command for PATH.
+inline std::string noCommandFor(const std::string& path) {
+    return "no command is given, as the path " + path + " " + kNoShellWord;
+}
+
 // "it holds more than 64 MiB (67108864 bytes), the most a registry may hold".
 inline std::string tooLarge(const std::string& what) {
     return what + " more than " + std::to_string(kRegistryMaxBytes >> 20) + " MiB (" + std::to_string(kRegistryMaxBytes) +
@@ -245,10 +257,12 @@ private:
     FileDescriptor fd_;  // closing it releases the lock
 };
 
-// Called by every update with the lock held, before the registry is read
-// again, and between making a missing folder and opening it: the tests act
-// there as another process might. Empty otherwise.
+// Called by every update once it holds the lock, before it looks where the
+// registry path leads; by every update right before its last checks and the
+// rename that replaces the registry; and between making a missing folder and
+// opening it: the tests act there as another process might. Empty otherwise.
 PLATFORM_API extern std::function<void()> whileLockedForTests;
+PLATFORM_API extern std::function<void()> beforeRenameForTests;
 PLATFORM_API extern std::function<void()> afterMakingFolderForTests;
 
 }  // namespace platform::registry_detail

@@ -14,6 +14,7 @@
 namespace platform::registry_detail {
 
 std::function<void()> whileLockedForTests;
+std::function<void()> beforeRenameForTests;
 std::function<void()> afterMakingFolderForTests;
 
 namespace {
@@ -120,7 +121,7 @@ FileDescriptor openLockFile(const Place& place, const std::string& lockName, con
             // remove it; root's, in a folder that root would refuse, is stale.
             char mode[8];
             std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
-            const std::string rm = "remove it, e.g. rm -f " + shellQuotedPath(lockFile);
+            const std::string rm = "remove it, e.g. " + commandOn("rm -f", lockFile).value_or(noCommandFor(lockFile));
             throw RegistryError(why + " (it belongs to uid " + std::to_string(st.st_uid) + " and has mode " + mode +
                                 "): " + reason(err) + "; " +
                                 (st.st_uid == 0 && ::geteuid() != 0

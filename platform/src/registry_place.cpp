@@ -204,9 +204,11 @@ void makeFolders(Place& p) {
     if (const auto back = std::find(p.missing.begin(), p.missing.end(), ".."); back != p.missing.end()) {
         std::string folder = p.folderPath;
         for (auto it = p.missing.begin(); it != back; ++it) folder = join(folder, *it);
+        const auto mkdir = commandOn("mkdir -p", folder);
         throw RegistryError("cannot create the registry " + p.path + ": its path goes back ('..') out of the folder " +
-                            folder + ", which does not exist; create it first, e.g. (umask 022; mkdir -p " +
-                            shellQuotedPath(folder) + "), or set DD_PLATFORM_REGISTRY to a path without '..'");
+                            folder + ", which does not exist; create it first" +
+                            (mkdir ? ", e.g. (umask 022; " + *mkdir + ")" : " (" + noCommandFor(folder) + ")") +
+                            ", or set DD_PLATFORM_REGISTRY to a path without '..'");
     }
     for (size_t i = 0; i < p.missing.size(); ++i) {
         const std::string& part = p.missing[i];

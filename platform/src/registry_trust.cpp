@@ -70,7 +70,9 @@ std::string userText(const Account& a) { return a.name ? shownText(*a.name) : "u
 
 // "chmod go-w PATH", run by root when root owns it and we are not root.
 std::string chmodGoW(const struct stat& st, const std::string& path) {
-    return (st.st_uid != ::geteuid() ? "have root run chmod go-w " : "chmod go-w ") + shellQuotedPath(path);
+    const std::string byRoot = st.st_uid != ::geteuid() ? "have root " : "";
+    if (const auto chmod = commandOn("chmod go-w", path)) return (byRoot.empty() ? "" : byRoot + "run ") + *chmod;
+    return byRoot + "take the right to write it from its group and others (" + noCommandFor(path) + ")";
 }
 
 // The step's thing, as the messages name it.
@@ -243,19 +245,23 @@ std::string explained(const OwnedByOther& refusal, Access access) {
         remedy = (refusal.step == Step::lockFile ? "remove it when no writer runs, or run as " : "run as ") + userText(owner) +
                  ", or " + own;
     } else if (refusal.step == Step::lockFile) {
-        const std::string rm = "rm -f " + shellQuotedPath(refusal.path);
+        const std::string rm = commandOn("rm -f", refusal.path).value_or(noCommandFor(refusal.path));
         remedy = (mayRemove(refusal.path) ? "remove it when no writer runs, e.g. " + rm
                                           : "have root remove it when no writer runs (" + rm + ")") +
                  ", or " + own;
     } else if (refusal.step == Step::registry) {
         // Its owner cannot write it there: whoever may removes it or gives it to us.
         const Account us = accountOf(::geteuid(), ::getegid());
-        const std::string rm = "rm -f " + shellQuotedPath(refusal.path),
-                          chown = "chown " + (us.name ? shellQuoted(*us.name) : std::to_string(us.uid)) + " " +
-                                  shellQuotedPath(refusal.path);
-        if (::geteuid() == 0) remedy = "remove it (" + rm + ") or give it to root (" + chown + ")";
-        else if (mayRemove(refusal.path)) remedy = "remove it (" + rm + ") or have root give it to you (" + chown + ")";
-        else remedy = "have root remove it (" + rm + ") or give it to you (" + chown + ")";
+        const auto name = us.name ? shellQuoted(*us.name) : std::to_string(us.uid);
+        const auto rm = commandOn("rm -f", refusal.path), chown = name ? commandOn("chown " + *name, refusal.path) : std::nullopt;
+        // "remove it (rm -f R)", or without the commands where no shell word gives R.
+        auto with = [&](const std::string& what, const std::optional<std::string>& command) {
+            return rm && chown ? what + " (" + *command + ")" : what;
+        };
+        if (::geteuid() == 0) remedy = with("remove it", rm) + " or " + with("give it to root", chown);
+        else if (mayRemove(refusal.path)) remedy = with("remove it", rm) + " or " + with("have root give it to you", chown);
+        else remedy = with("have root remove it", rm) + " or " + with("give it to you", chown);
+        if (!rm || !chown) remedy += " (" + noCommandFor(refusal.path) + ")";
         remedy += ", or " + own;
     } else {
         remedy = own;  // no one but its owner could change that, and the owner could not use it

@@ -1,6 +1,7 @@
 #include "platform/shown.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -112,7 +113,18 @@ size_t utf8Length(std::string_view text, size_t i) {
 
 }  // namespace
 
-std::string shellQuoted(std::string_view word) {
+namespace {
+
+// A run of bytes in single quotes, each ' as '\''.
+std::string singleQuoted(std::string_view bytes) {
+    std::string out = "'";
+    for (const char byte : bytes) out += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
+    return out + "'";
+}
+
+}  // namespace
+
+std::optional<std::string> shellQuoted(std::string_view word) {
     auto plain = [](unsigned char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                std::string_view("_@%+=:,./-").find(char(c)) != std::string_view::npos;
@@ -131,23 +143,36 @@ std::string shellQuoted(std::string_view word) {
         i += std::max<size_t>(length, 1);
     }
     if (allPlain) return std::string(word);
+    if (allRaw) return singleQuoted(word);
+    // Runs of printable characters in single quotes; the bytes between them
+    // as "$(printf '\ooo...')", which every POSIX shell reads. A command
+    // substitution drops the line breaks that end it: one that ends such a
+    // run takes the next character along, and one that ends the word cannot
+    // be given.
     std::string out;
-    if (allRaw) {
-        out = "'";
-        for (const char byte : word) out += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
-        return out + "'";
+    for (size_t k = 0; k < characters.size();) {
+        std::string run;
+        const bool raw = characters[k].second;
+        for (; k < characters.size() && characters[k].second == raw; ++k) run += characters[k].first;
+        if (raw) {
+            out += singleQuoted(run);
+            continue;
+        }
+        if (run.back() == '\n') {
+            if (k == characters.size()) return std::nullopt;
+            run += characters[k++].first;
+        }
+        out += "\"$(printf '";
+        for (const char byte : run) {
+            const auto b = static_cast<unsigned char>(byte);
+            out += {'\\', char('0' + (b >> 6)), char('0' + ((b >> 3) & 7)), char('0' + (b & 7))};
+        }
+        out += "')\"";
     }
-    out = "$'";
-    for (const auto& [bytes, raw] : characters) {
-        if (bytes == "'" || bytes == "\\") out += '\\';
-        if (raw) out += bytes;
-        else
-            for (const char byte : bytes) appendEscape(out, "\\x", static_cast<unsigned char>(byte));
-    }
-    return out + "'";
+    return out;
 }
 
-std::string shellQuotedPath(std::string_view path) {
+std::optional<std::string> shellQuotedPath(std::string_view path) {
     return shellQuoted(!path.empty() && path.front() == '-' ? "./" + std::string(path) : std::string(path));
 }
 

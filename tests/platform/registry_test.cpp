@@ -1051,6 +1051,54 @@ TEST_F(RegistryTest, AWriterWhoseLockFileGoesWhileHeldReplacesNothing) {
     }
 }
 
+// The registry's folder replaced by another once a writer holds the lock: at
+// its look after the lock, the writer tries again where the path leads, ten
+// times at most; right before its rename, it replaces nothing and fails. No
+// folder moved away is changed.
+TEST_F(RegistryTest, AWriterWhoseFolderIsReplacedOnceLockedWritesOnlyWhereThePathLeads) {
+    const fs::path folder = fs::path(path_).parent_path();
+    const std::string line = kA.str() + "\tLib.A\t/srv/a.so\tBoth\n";
+    struct Case {
+        const char* name;
+        std::function<void()>& hook;
+        int replacements;  // how many of the hook's calls replace the folder
+        int calls;         // how many calls the hook gets
+        const char* fails;  // a part of the reason; null: the registry at the path now is written
+    };
+    const Case cases[] = {
+        {"replaced once, after the lock", registry_detail::whileLockedForTests, 1, 2, nullptr},
+        {"replaced each time, after the lock", registry_detail::whileLockedForTests, 20, 11,
+         "was moved or replaced each time this process locked it; the registry was left as it was"},
+        {"replaced right before the rename", registry_detail::beforeRenameForTests, 1, 1,
+         "was moved or replaced while this process held its lock; the registry was left as it was"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(folder);
+        put(path_, kForeign + "\n");
+        int calls = 0;
+        ScopedHook hook(c.hook, [&] {
+            if (calls++ >= c.replacements) return;
+            fs::rename(folder, dir_ / ("moved" + std::to_string(calls)));
+            fs::create_directory(folder);
+            put(path_, kForeign + "\n");
+        });
+        try {
+            registryAdd({kA, "Lib.A", "/srv/a.so", "Both"});
+            EXPECT_EQ(c.fails, nullptr) << "the registry was replaced";
+        } catch (const RegistryError& e) {
+            ASSERT_NE(c.fails, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find("its folder " + folder.string() + " " + c.fails), std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(slurp(path_), kForeign + "\n" + (c.fails ? "" : line));
+        for (int i = 1; i <= std::min(calls, c.replacements); ++i)
+            EXPECT_EQ(slurp(dir_ / ("moved" + std::to_string(i)) / "registry"), kForeign + "\n") << "moved" << i;
+    }
+}
+
 // A seccomp filter: the first of the system calls `kill` kills the process;
 // with noUnnamedFiles, opening an unnamed file (O_TMPFILE) fails with
 // EOPNOTSUPP, as on a file system that has none. False when it cannot be set.

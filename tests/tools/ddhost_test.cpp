@@ -763,6 +763,12 @@ TEST(Ddhost, UnregisterSaysWhatItsChangeRemoved) {
     const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
     const ddsupport::ScopedEnv lockTimeout("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "60");
     const std::string server = std::filesystem::canonical(DD_SERVER_PATH).string();
+    // The server's two classes, each with the server file its entry names.
+    auto both = [](const std::string& kernelInformationFile, const std::string& dataModelFile) {
+        return "# kept\n4c8ea520-f842-47a0-88c1-6bbe69eb4765\tXLQVTN_D11510201A.KernelInformation\t" + kernelInformationFile +
+               "\tApartment\na595b83b-e67c-4451-880c-fc98736b6f36\tXLQVTN_D11510201A.DDDataModel\t" + dataModelFile +
+               "\tApartment\n";
+    };
     const struct {
         const char* name;
         std::string meanwhile;  // what the registry holds once ddhost has the lock
@@ -776,6 +782,15 @@ TEST(Ddhost, UnregisterSaysWhatItsChangeRemoved) {
          "# kept\na595b83b-e67c-4451-880c-fc98736b6f36\tXLQVTN_D11510201A.DDDataModel\t\tApartment\n",
          "unregistered the class 'XLQVTN_D11510201A.DDDataModel' (a595b83b-e67c-4451-880c-fc98736b6f36), whose entry named "
          "no server file, in " +
+             registry.string() + "\n"},
+        // Every removal is said, a line for each file.
+        {"both registered meanwhile from one file", both("/x/y.dll", "/x/y.dll"), "unregistered /x/y.dll in " + registry.string() + "\n"},
+        {"both registered meanwhile from two files", both("/x/y.dll", "/z/w.dll"),
+         "unregistered /x/y.dll in " + registry.string() + "\nunregistered /z/w.dll in " + registry.string() + "\n"},
+        {"both registered meanwhile, one with no server file", both("/x/y.dll", ""),
+         "unregistered /x/y.dll in " + registry.string() +
+             "\nunregistered the class 'XLQVTN_D11510201A.DDDataModel' (a595b83b-e67c-4451-880c-fc98736b6f36), whose entry "
+             "named no server file, in " +
              registry.string() + "\n"},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,34 +98,41 @@ TEST(Output, ControlCharactersAreEscapedInMessagesAndJson) {
 }
 
 // A word of a suggested command, printed as a message prints it, reads back
-// as its bytes: plain, in single quotes (which any POSIX shell reads, bytes
-// beyond ASCII included), or as $'...' where a control character or bytes
-// that are no UTF-8 would not print as they are.
+// as its bytes in bash and in sh: plain, in single quotes (bytes beyond ASCII
+// included), with "$(printf '\ooo')" for a control character or bytes that
+// are no UTF-8; none for a word that ends in a line break, which a command
+// substitution drops.
 TEST(Output, WordsOfASuggestedCommandReadBackInAShell) {
     const struct {
         std::string word;
-        std::string quoted;
+        std::optional<std::string> quoted;
     } cases[] = {
         {"/srv/a-b_c.d", "/srv/a-b_c.d"},
         {"", "''"},
         {"a b'c", "'a b'\\''c'"},
         {"$HOME `x` \\", "'$HOME `x` \\'"},
         {"jos\xc3\xa9/\xe2\x82\xac", "'jos\xc3\xa9/\xe2\x82\xac'"},
-        {"a\tb'\\", "$'a\\x09b\\'\\\\'"},
-        {"\xc2\x9b\xc3\xa9", "$'\\xc2\\x9b\xc3\xa9'"},  // C1 escaped, the rest as it is
-        {"a\xff\xc3", "$'a\\xff\\xc3'"},                    // no UTF-8
-        {"\xed\xa0\x80", "$'\\xed\\xa0\\x80'"},            // a surrogate
+        {"a\tb'\\", "'a'\"$(printf '\\011')\"'b'\\''\\'"},
+        {"\xc2\x9b\xc3\xa9", "\"$(printf '\\302\\233')\"'\xc3\xa9'"},  // C1 as bytes, the rest as it is
+        {"a\xff\xc3", "'a'\"$(printf '\\377\\303')\""},                  // no UTF-8
+        {"\xed\xa0\x80", "\"$(printf '\\355\\240\\200')\""},            // a surrogate
+        {"%s\x1b[1m", "'%s'\"$(printf '\\033')\"'[1m'"},
+        // A line break inside the word takes the next character into its printf.
+        {"a\nb", "'a'\"$(printf '\\012\\142')\""},
+        {"a\n'b", "'a'\"$(printf '\\012\\047')\"'b'"},
+        {"a\n\x1b", "'a'\"$(printf '\\012\\033')\""},
+        {"a\n", std::nullopt},
+        {"a\x1b\n\n", std::nullopt},
     };
     for (const auto& c : cases) {
-        const std::string quoted = platform::shellQuoted(c.word);
+        const auto quoted = platform::shellQuoted(c.word);
         EXPECT_EQ(quoted, c.quoted) << c.word;
-        EXPECT_EQ(ddhost::shownText(quoted), quoted) << "a message would show it otherwise";
-        EXPECT_EQ(ddhost::validUtf8(quoted), quoted) << "the stream would replace some of it";
-        std::vector<std::string> shells = {"/bin/bash"};
-        if (quoted.rfind("$'", 0) != 0) shells.push_back("/bin/sh");
-        for (const auto& shell : shells) {
-            const ddsupport::Ran r = ddsupport::run({shell, "-c", "printf %s " + quoted});
-            EXPECT_EQ(r.out, c.word) << shell << " -c printf %s " << quoted;
+        if (!quoted) continue;
+        EXPECT_EQ(ddhost::shownText(*quoted), *quoted) << "a message would show it otherwise";
+        EXPECT_EQ(ddhost::validUtf8(*quoted), *quoted) << "the stream would replace some of it";
+        for (const std::string shell : {"/bin/bash", "/bin/sh"}) {
+            const ddsupport::Ran r = ddsupport::run({shell, "-c", "printf %s " + *quoted});
+            EXPECT_EQ(r.out, c.word) << shell << " -c printf %s " << *quoted;
         }
     }
     EXPECT_EQ(platform::shellQuotedPath("-g/x"), "./-g/x");

@@ -35,8 +35,8 @@ const std::string kClassName = "XLQVTN_D11510201A.DDDataModel";
 using ddsupport::Ran;
 
 // ddhost with `args`, run as `uid` (which, unless it is ours, needs root).
-Ran ddhostAs(uid_t uid, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {DD_DDHOST_PATH};
+Ran ddhostAs(uid_t uid, const std::vector<std::string>& args, const std::string& program = DD_DDHOST_PATH) {
+    std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
     return ddsupport::run(argv, uid);
 }
@@ -83,10 +83,10 @@ std::string exampleFor(uid_t runner, uid_t owner, const std::string& registry, c
     const passwd* pw = ::getpwuid(owner);
     const std::string setpriv = "setpriv --reuid=" + std::to_string(owner) + " --regid=" +
                                 std::to_string(pw ? pw->pw_gid : owner) + (pw ? " --init-groups" : " --clear-groups");
-    std::string command = runner == 0 ? setpriv : pw ? "sudo -u " + platform::shellQuoted(pw->pw_name) : "sudo " + setpriv;
-    command += " env " + platform::shellQuoted("DD_PLATFORM_REGISTRY=" + registry) + " " +
-               platform::shellQuoted(fs::canonical(DD_DDHOST_PATH).string());
-    for (const auto& word : args) command += " " + platform::shellQuoted(word);
+    auto quoted = [](const std::string& word) { return platform::shellQuoted(word).value(); };
+    std::string command = runner == 0 ? setpriv : pw ? "sudo -u " + quoted(pw->pw_name) : "sudo " + setpriv;
+    command += " env " + quoted("DD_PLATFORM_REGISTRY=" + registry) + " " + quoted(fs::canonical(DD_DDHOST_PATH).string());
+    for (const auto& word : args) command += " " + quoted(word);
     return command;
 }
 
@@ -407,22 +407,33 @@ struct Example {
     uid_t runner;
     uid_t owner;
     std::string folder;  // the owner's folder, in which the registry is to be
-    // The shells it is pasted into: $'...', which a control character takes,
-    // is not every POSIX shell's.
-    std::vector<std::string> shells = {"/bin/bash", "/bin/sh"};
     // Run, and pasted, in a folder that the owner cannot enter, the server
     // named by a path from there.
     bool fromClosedFolder = false;
+    // A folder that ddhost and its library are copied to and run from; by
+    // default the built ddhost runs.
+    std::string programFolder = "";
+    std::string registryName = "registry";
+    // Where no command can be given: why, as ddhost says it.
+    std::string noCommand = "";
 };
 
 // Each of register, --class and unregister is refused to `e.runner` on a
 // registry in the owner's folder; the command that the refusal gives is
 // pasted, as it is, into bash and into sh by root, with `path` as PATH. Each
 // does what was refused: the registry, which stays the owner's, shows it.
+// Where none can be given, the refusal says why.
 void pasteEachExample(const Example& e, const std::string& path) {
     const ddsupport::PrivateFolder top("ddhost-example-");
-    const fs::path home = top.path() / e.folder, registry = home / "dd" / "registry";
+    const fs::path home = top.path() / e.folder, registry = home / "dd" / e.registryName;
     folder(home, e.owner, 0755);
+    std::string program = DD_DDHOST_PATH;
+    if (!e.programFolder.empty()) {
+        const fs::path built = fs::path(DD_DDHOST_PATH).parent_path(), copy = top.path() / e.programFolder;
+        fs::create_directory(copy);
+        for (const char* name : {"ddhost", "libddplatform.so"}) fs::copy_file(built / name, copy / name);
+        program = (copy / "ddhost").string();
+    }
     const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
     const fs::path closed = top.path() / "closed";
     folder(closed, ::geteuid(), 0700);
@@ -439,14 +450,23 @@ void pasteEachExample(const Example& e, const std::string& path) {
                       {{"--server=" + server, "unregister"}, false}};
     for (const Op& op : ops) {
         SCOPED_TRACE(op.args.back());
-        const Ran refused = ddhostAs(e.runner, op.args);
+        const Ran refused = ddhostAs(e.runner, op.args, program);
         EXPECT_EQ(refused.status, 5) << refused.err;
+        if (!e.noCommand.empty()) {
+            const std::string lead = "\nddhost: no command is given to run this as " + userText(e.owner) + ": ";
+            const size_t at = refused.err.find(lead);
+            ASSERT_NE(at, std::string::npos) << refused.err;
+            const std::string why = refused.err.substr(at + lead.size(), refused.err.find('\n', at + 1) - at - lead.size());
+            EXPECT_NE(why.find(e.noCommand), std::string::npos) << why;
+            EXPECT_EQ(refused.err.find("\nddhost: to run this as "), std::string::npos) << refused.err;
+            continue;
+        }
         const std::string lead = "\nddhost: to run this as ";
         const size_t at = refused.err.find(lead);
         ASSERT_NE(at, std::string::npos) << refused.err;
         const size_t from = refused.err.find(": ", at + lead.size()) + 2, to = refused.err.find('\n', from);
         const std::string command = refused.err.substr(from, to - from);
-        for (const std::string& shell : e.shells) {
+        for (const std::string shell : {"/bin/bash", "/bin/sh"}) {
             SCOPED_TRACE(shell + " -c " + command);
             const Ran done = ddsupport::run({shell, "-c", command}, 0, environmentWith(path));
             EXPECT_EQ(done.status, 0) << done.err;
@@ -462,8 +482,9 @@ void pasteEachExample(const Example& e, const std::string& path) {
 
 // Root is given a command that needs neither sudo nor the user database:
 // pasted with no sudo on PATH, for a user known by name and one known by
-// number, in folders whose names need quoting (bytes beyond ASCII, a tab),
-// and from a folder that the owner cannot enter.
+// number, in folders whose names need quoting (bytes beyond ASCII, control
+// characters, bytes that are no UTF-8), from a folder that the owner cannot
+// enter, and for a program whose path holds "=".
 TEST(RegistryTrust, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root: to be refused a user's registry, and to run as that user";
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
@@ -476,8 +497,15 @@ TEST(RegistryTrust, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
     }
     const Example examples[] = {{0, kNobody, "home"},
                                 {0, kSomeoneElse, "home of 'v' and $HOME, jos\xc3\xa9"},
-                                {0, kSomeoneElse, "home\tof v", {"/bin/bash"}},
-                                {0, kNobody, "home", {"/bin/bash", "/bin/sh"}, true}};
+                                // Bytes that a shell reads back only from "$(printf ...)".
+                                {0, kSomeoneElse, "home\tof v"},
+                                {0, kNobody, "home \xff\xfe"},
+                                {0, kNobody, "home \xc2\x85"},
+                                {0, kSomeoneElse, "home \x1b[1m"},
+                                {0, kNobody, "home\n'v"},
+                                {0, kNobody, "home", true},
+                                // A program that env would take for a setting.
+                                {0, kSomeoneElse, "home", false, "dd=1.0"}};
     for (const Example& e : examples) {
         SCOPED_TRACE(e.folder);
         pasteEachExample(e, bin.path().string());
@@ -491,11 +519,30 @@ TEST(RegistryTrust, TheCommandThatARefusalGivesAUserDoesWhatWasRefusedThroughSud
     if (::geteuid() != 0) GTEST_SKIP() << "needs root: to run as users, and to paste what sudo runs";
     if (commandPath("sudo").empty()) GTEST_SKIP() << "sudo is not installed: a user's command runs through sudo";
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
-    std::vector<Example> examples = {{kNobody, kSomeoneElse, "v's home, jos\xc3\xa9"}};
+    std::vector<Example> examples = {{kNobody, kSomeoneElse, "v's home, jos\xc3\xa9"},
+                                     {kNobody, kSomeoneElse, "v's home\t\xff\xc2\x85\x1b", false, "dd=1.0 \xff"}};
     if (const passwd* daemon = ::getpwnam("daemon"); daemon && daemon->pw_uid != 0 && daemon->pw_uid != kNobody)
         examples.push_back({kNobody, daemon->pw_uid, "daemon's home"});
     for (const Example& e : examples) {
         SCOPED_TRACE(e.folder);
         pasteEachExample(e, "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin");
+    }
+}
+
+// Where no command would do what was refused, none is given, and the refusal
+// says why: sudo would refuse a runner that the user database does not know,
+// and no shell word gives a registry path that ends in a line break.
+TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: to be refused a user's registry, and to run as users";
+    if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
+    if (::getpwuid(kSomeoneElse)) GTEST_SKIP() << "uid 65533 has a name in the user database here";
+    const Example examples[] = {
+        {kSomeoneElse, kNobody, "home", false, "", "registry",
+         "it would run through sudo, which refuses uid 65533, whom the user database does not know"},
+        {0, kNobody, "home", false, "", "registry\n", "/home/dd/registry\\x0a " + std::string(platform::kNoShellWord)},
+    };
+    for (const Example& e : examples) {
+        SCOPED_TRACE(e.noCommand);
+        pasteEachExample(e, "/usr/bin:/bin");
     }
 }

@@ -2,6 +2,7 @@
 // register and unregister.
 #include "commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -461,22 +462,28 @@ int runRegister(const std::string& serverPath, bool unregister) {
         report(std::string(call) + " failed (" + hresultText(hr) + ")" + (why.empty() ? "" : ": " + why));
         return kRegistryFailed;
     }
-    std::string line;
+    const std::string in = " in " + platform::registryPath();
+    std::vector<std::string> lines;
     if (unregister) {
-        // What the change itself removed; unknown when the server's call made
+        // What the change itself removed, a line for each file and for each
+        // class whose entry named none; unknown when the server's call made
         // no change of the registry that ran to its end.
         const auto removed = platform::lastRegistryReport().removed;
-        if (removed && removed->empty()) line = file + " was not registered";
-        else if (!removed) line = "unregistered " + file;
-        else if (const auto& first = removed->front(); !first.serverFile.empty()) line = "unregistered " + first.serverFile;
+        if (removed && removed->empty()) lines.push_back(file + " was not registered");
+        else if (!removed) lines.push_back("unregistered " + file);
         else
-            line = "unregistered the class " + quotedInput(first.name) + " (" + first.clsid.str() +
-                   "), whose entry named no server file,";
+            for (const auto& entry : *removed) {
+                const std::string line = !entry.serverFile.empty()
+                                             ? "unregistered " + entry.serverFile
+                                             : "unregistered the class " + quotedInput(entry.name) + " (" +
+                                                   entry.clsid.str() + "), whose entry named no server file,";
+                if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+            }
     } else {
         if (const auto entry = firstEntry(ids)) file = entry->serverFile;
-        line = "registered " + file;
+        lines.push_back("registered " + file);
     }
-    std::cout << shownText(line + " in " + platform::registryPath()) << "\n";
+    for (const auto& line : lines) std::cout << shownText(line + in) << "\n";
     if (!unregister && !ids.empty()) noticeNameClashes(ids);
     return kOk;
 }

@@ -1,5 +1,6 @@
 #include "failure.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -95,12 +96,18 @@ void reportRunningAsOwner(const std::vector<std::string>& arguments) {
     const auto owner = platform::lastRegistryReport().refusedFor;
     if (!owner || arguments.empty()) return;
     const std::string uid = std::to_string(owner->uid), who = owner->name.empty() ? "uid " + uid : owner->name;
+    auto none = [&](const std::string& why) { report("no command is given to run this as " + who + ": " + why); };
+    // Root needs neither sudo nor the user database; anyone else runs it
+    // through sudo, which refuses a user that the user database does not know.
+    const uid_t runner = ::geteuid();
+    if (runner != 0 && !::getpwuid(runner))
+        return none("it would run through sudo, which refuses uid " + std::to_string(runner) +
+                    ", whom the user database does not know");
     std::string program;
     try {
         program = platform::programFile();
     } catch (const std::system_error& e) {
-        report("no command is given to run this as " + who + ": " + e.what());
-        return;
+        return none(e.what());
     }
     std::vector<std::string> files;
     const std::vector<std::string> args = withAbsolutePaths({arguments.begin() + 1, arguments.end()}, files);
@@ -111,16 +118,29 @@ void reportRunningAsOwner(const std::vector<std::string>& arguments) {
             report("no command is given to run this as " + who + ", who may not " + (mode == X_OK ? "run " : "read ") + file);
             return;
         }
-    // Root needs neither sudo nor the user database: setpriv gives the
-    // user's groups where it has a name, none but its group where not.
+    // Each word as a shell reads it back; no command where a word cannot be.
+    std::string command, unquotable;
+    auto add = [&](const std::string& word, const std::string& what) {
+        if (const auto quoted = platform::shellQuoted(word)) command += " " + *quoted;
+        else if (unquotable.empty()) unquotable = what;
+    };
+    // setpriv gives the user's groups where it has a name, none but its group where not.
     const std::string setpriv = "setpriv --reuid=" + uid + " --regid=" + std::to_string(owner->gid) +
                                 (owner->name.empty() ? " --clear-groups" : " --init-groups");
-    std::string command = ::geteuid() == 0          ? setpriv
-                          : !owner->name.empty() ? "sudo -u " + platform::shellQuoted(owner->name)
-                                                 : "sudo " + setpriv;
-    // env passes the registry on, which sudo would drop.
-    command += " env " + platform::shellQuoted("DD_PLATFORM_REGISTRY=" + owner->registry) + " " + platform::shellQuoted(program);
-    for (const auto& argument : args) command += " " + platform::shellQuoted(argument);
+    if (runner == 0) command = setpriv;
+    else if (owner->name.empty()) command = "sudo " + setpriv;
+    else {
+        command = "sudo -u";
+        add(owner->name, "the user name " + owner->name);
+    }
+    // env passes the registry on, which sudo would drop. env would take a
+    // program path that holds "=" for a setting: sh runs that one.
+    command += " env";
+    add("DD_PLATFORM_REGISTRY=" + owner->registry, "the registry path " + owner->registry);
+    if (program.find('=') != std::string::npos) command += " /bin/sh -c 'exec \"$0\" \"$@\"'";
+    add(program, "the program's path " + program);
+    for (const auto& argument : args) add(argument, "the argument " + quotedInput(argument));
+    if (!unquotable.empty()) return none(unquotable + " " + platform::kNoShellWord);
     report("to run this as " + who + ": " + command);
 }
 

@@ -38,9 +38,11 @@ int reportFailure(const std::exception_ptr& failure);
 
 // After a registry failure that a user who owns something on the registry's
 // way could avoid: the command line `arguments` (argv) again as that user, on
-// the same registry, in a form that sudo keeps and that a shell reads back as
-// it is:
+// the same registry, in a form that sudo keeps and that any POSIX shell reads
+// back as it is:
 //   ddhost: to run this as nobody: sudo -u nobody env DD_PLATFORM_REGISTRY=/srv/r/registry ddhost unregister
+// or, where no such command can be given (that user may not run the program,
+// sudo would refuse the user running, a word cannot be quoted), why not.
 // Nothing after any other failure.
 void reportRunningAsOwner(const std::vector<std::string>& arguments);
 

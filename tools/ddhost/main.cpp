@@ -69,8 +69,10 @@ std::string defaultServerPath() {
         const std::string program = platform::programFile();
         return program.substr(0, program.rfind('/') + 1) + DD_DEFAULT_SERVER;
     } catch (const std::system_error& e) {
+        // Without /proc no server file loads, named or not.
         throw LoadError(std::string("cannot find the default server file, which lies beside ddhost: ") + e.what() +
-                        "; name the server file with --server PATH");
+                        (platform::procMounted() ? "; name the server file with --server PATH"
+                                                 : "; /proc must be mounted, through which ddhost finds and loads a server file"));
     }
 }
 

@@ -18,4 +18,8 @@ PLATFORM_API std::string moduleFolder(const void* addressInModule);
 // system cannot tell: /proc is not mounted, or the file was removed.
 PLATFORM_API std::string programFile();
 
+// Whether the process file system is mounted at /proc, through which the
+// program's own file is found and server files are loaded.
+PLATFORM_API bool procMounted();
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Texts shown in messages and trace lines, one style for every part of the
 // system: no character that a terminal would act on is left raw.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,16 +36,21 @@ PLATFORM_API std::string jsonQuoted(std::string_view text);
 // stays valid JSON and reads back the same.
 PLATFORM_API std::string escapedDelAndC1(std::string_view json);
 
-// A word for a command that a message suggests, quoted so that a shell reads
-// it back as these bytes: as it is when it holds only letters, digits and
-// _@%+=:,./- ; else in single quotes, which any POSIX shell reads back, bytes
-// beyond ASCII included; else, when it holds a control character (C0, DEL,
-// C1) or bytes that are no UTF-8, as $'...' with \xNN escapes for those
-// (bash, zsh, ksh, and the shells of POSIX.1-2024), so that nothing in it is
-// left for shownText to escape or for a UTF-8 stream to replace.
-PLATFORM_API std::string shellQuoted(std::string_view word);
+// A word for a command that a message suggests, quoted so that any POSIX
+// shell, dash included, reads it back as these bytes: as it is when it holds
+// only letters, digits and _@%+=:,./- ; else in single quotes, bytes beyond
+// ASCII included; else, where it holds a control character (C0, DEL, C1) or
+// bytes that are no UTF-8, those bytes as "$(printf '\ooo')" between the
+// single-quoted runs, so that nothing in it is left for shownText to escape
+// or for a UTF-8 stream to replace. None for a word that ends in a line
+// break, which a command substitution would drop: no word gives it in every
+// POSIX shell.
+PLATFORM_API std::optional<std::string> shellQuoted(std::string_view word);
 // A path for such a command: quoted as shellQuoted quotes it, after "./" when
 // it starts with "-", so that no command takes it for an option.
-PLATFORM_API std::string shellQuotedPath(std::string_view path);
+PLATFORM_API std::optional<std::string> shellQuotedPath(std::string_view path);
+
+// Why shellQuoted gives no word, for a message that names the text.
+inline constexpr const char* kNoShellWord = "ends in a line break, which no shell word can give in every POSIX shell";
 
 }  // namespace platform
