@@ -69,6 +69,10 @@ TEST(InstalledDdhost, ARemovedProgramSaysSoAndTakesItsServerByPath) {
 // own) no server file loads, named or not: ddhost exits 3 saying that /proc
 // must be mounted, and offers no remedy that would fail too.
 TEST(InstalledDdhost, WithoutProcItSaysProcMustBeMounted) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's runtime needs /proc (the stack's bounds from /proc/self/maps): without it, "
+                    "it reports errors that are none";
+#endif
     std::vector<std::string> unshare = {"unshare", "--mount", "--propagation", "private"};
     if (::geteuid() != 0) unshare.insert(unshare.begin() + 1, "--map-root-user");
     auto withoutProc = [&](const std::vector<std::string>& command) {
