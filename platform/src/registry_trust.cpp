@@ -255,13 +255,14 @@ std::string explained(const OwnedByOther& refusal, Access access) {
         const auto name = us.name ? shellQuoted(*us.name) : std::to_string(us.uid);
         const auto rm = commandOn("rm -f", refusal.path), chown = name ? commandOn("chown " + *name, refusal.path) : std::nullopt;
         // "remove it (rm -f R)", or without the commands where no shell word gives R.
+        const bool commands = rm && chown;
         auto with = [&](const std::string& what, const std::optional<std::string>& command) {
-            return rm && chown ? what + " (" + *command + ")" : what;
+            return commands ? what + " (" + *command + ")" : what;
         };
         if (::geteuid() == 0) remedy = with("remove it", rm) + " or " + with("give it to root", chown);
         else if (mayRemove(refusal.path)) remedy = with("remove it", rm) + " or " + with("have root give it to you", chown);
         else remedy = with("have root remove it", rm) + " or " + with("give it to you", chown);
-        if (!rm || !chown) remedy += " (" + noCommandFor(refusal.path) + ")";
+        if (!commands) remedy += " (" + noCommandFor(refusal.path) + ")";
         remedy += ", or " + own;
     } else {
         remedy = own;  // no one but its owner could change that, and the owner could not use it

@@ -201,6 +201,15 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "registry";
          },
          "registry: its group may write it", "chmod go-w {t}/registry"},
+        // No shell word gives a path that ends in a line break: the remedy says what to do without a command.
+        {"a registry that its group may write, its name ending in a line break", root,
+         [&](const fs::path& t) {
+             registry(t / "registry\n", root, 0664);
+             return t / "registry\n";
+         },
+         "registry\\x0a: its group may write it",
+         "take the right to write it from its group and others (no command is given, as the path {t}/registry\\x0a " +
+             std::string(platform::kNoShellWord) + ")"},
         {"a registry that everyone may write", root,
          [&](const fs::path& t) {
              registry(t / "registry", root, 0646);
@@ -254,6 +263,15 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
          },
          "it belongs to uid 65533",
          "remove it (rm -f {t}/home/registry) or have root give it to you (chown nobody {t}/home/registry), or " + ownRegistry},
+        {"as a user, another user's registry in the user's folder, its name ending in a line break", u,
+         [&](const fs::path& t) {
+             folder(t / "home", u, 0755);
+             registry(t / "home/registry\n", v, 0644);
+             return t / "home/registry\n";
+         },
+         "it belongs to uid 65533",
+         "remove it or have root give it to you (no command is given, as the path {t}/home/registry\\x0a " +
+             std::string(platform::kNoShellWord) + "), or " + ownRegistry},
         // A link into the user's own folder, which its owner could not use.
         {"as a user, another user's link to the user's own folder", u,
          [&](const fs::path& t) {
