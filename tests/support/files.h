@@ -15,4 +15,11 @@ inline std::string slurp(const std::filesystem::path& path) {
     return s.str();
 }
 
+// A copy of the ddhost program `built`, with the library that it finds
+// beside itself, in the existing `folder`; the copy's path.
+inline std::filesystem::path copyOfDdhost(const std::filesystem::path& built, const std::filesystem::path& folder) {
+    for (const char* name : {"ddhost", "libddplatform.so"}) std::filesystem::copy_file(built.parent_path() / name, folder / name);
+    return folder / "ddhost";
+}
+
 }  // namespace ddsupport

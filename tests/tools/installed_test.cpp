@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/files.h"
 #include "../support/process.h"
 #include "../support/scoped.h"
 
@@ -48,12 +49,11 @@ TEST(InstalledDdhost, ThroughPathItLoadsTheServerBesideItsOwnProgramFromAnyFolde
 // offers --server, which works.
 TEST(InstalledDdhost, ARemovedProgramSaysSoAndTakesItsServerByPath) {
     const ddsupport::PrivateFolder top("ddhost-removed-");
-    const fs::path built = fs::path(DD_DDHOST_PATH).parent_path();
-    for (const char* name : {"ddhost", "libddplatform.so"}) fs::copy_file(built / name, top.path() / name);
+    const fs::path copy = ddsupport::copyOfDdhost(DD_DDHOST_PATH, top.path());
     // Run through a descriptor of its own that the program inherits, once its name is gone.
-    const int fd = ::open((top.path() / "ddhost").c_str(), O_RDONLY);
+    const int fd = ::open(copy.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    fs::remove(top.path() / "ddhost");
+    fs::remove(copy);
     const std::string program = "/proc/self/fd/" + std::to_string(fd);
     const ddsupport::Ran bare = ddsupport::run({program, "info"});
     const ddsupport::Ran named = ddsupport::run({program, "--server", DD_SERVER_PATH, "info"});

@@ -447,10 +447,8 @@ void pasteEachExample(const Example& e, const std::string& path) {
     folder(home, e.owner, 0755);
     std::string program = DD_DDHOST_PATH;
     if (!e.programFolder.empty()) {
-        const fs::path built = fs::path(DD_DDHOST_PATH).parent_path(), copy = top.path() / e.programFolder;
-        fs::create_directory(copy);
-        for (const char* name : {"ddhost", "libddplatform.so"}) fs::copy_file(built / name, copy / name);
-        program = (copy / "ddhost").string();
+        fs::create_directory(top.path() / e.programFolder);
+        program = ddsupport::copyOfDdhost(DD_DDHOST_PATH, top.path() / e.programFolder).string();
     }
     const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
     const fs::path closed = top.path() / "closed";
