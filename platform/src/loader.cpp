@@ -63,7 +63,9 @@ LoadedServer::LoadedServer(const std::string& path) : path_(absolute(path)) {
     };
     if (::access(name_.c_str(), R_OK) != 0) {
         const std::string why = std::generic_category().message(errno);
-        if (!procMounted()) fail("/proc is not mounted, and a server file is loaded through it (" + name_ + "); /proc must be mounted");
+        if (!procShowsThisProcess())
+            fail("/proc does not show this process, and a server file is loaded through it (" + name_ +
+                 "); a /proc that shows this process must be mounted");
         fail("it is loaded through " + name_ + ", which cannot be opened (" + why + ")");
     }
     handle_ = dlopen(name_.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -3,8 +3,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
-#include <linux/magic.h>
-#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,7 +126,7 @@ std::string programFile() {
     struct stat st {};
     if (::stat(kSelf, &st) != 0) {
         const int err = errno;
-        if (!procMounted()) fail(err, "/proc is not mounted, so " + std::string(kSelf) + " cannot be read");
+        if (!procShowsThisProcess()) fail(err, "/proc does not show this process, so " + std::string(kSelf) + " cannot be read");
         fail(err, std::string(kSelf) + " cannot be read");
     }
     if (st.st_nlink == 0) fail(ENOENT, "it was removed while the program ran");
@@ -141,9 +139,17 @@ std::string programFile() {
     return path;
 }
 
-bool procMounted() {
-    struct statfs fs {};
-    return ::statfs("/proc", &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+bool procShowsThisProcess() {
+    // A pipe of our own: /proc/self/fd/N leads to it only through a /proc
+    // that shows this process.
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return true;  // cannot tell: what needs /proc says what fails
+    struct stat mine {}, shown {};
+    const bool shows = ::fstat(ends[0], &mine) == 0 &&
+                       ::stat(("/proc/self/fd/" + std::to_string(ends[0])).c_str(), &shown) == 0 &&
+                       mine.st_dev == shown.st_dev && mine.st_ino == shown.st_ino;
+    for (const int end : ends) static_cast<void>(::close(end));  // a pipe that was only looked at
+    return shows;
 }
 
 std::string moduleFile(const void* addressInModule) {

@@ -131,9 +131,10 @@ std::optional<std::vector<RegistryEntry>> updateAt(Place& at, const std::vector<
 
 std::vector<RegistryEntry> registryUpdate(const std::vector<RegistryEntry>& add, const std::vector<Guid>& remove) {
     return operation(Access::write, [&] {
+        // What no registry can store is said before whose registry it is.
+        for (const auto& e : add) checkEntry(e);
         const std::string path = registryPath();
         Place place = locate(path);
-        for (const auto& e : add) checkEntry(e);
         const LockTimeout timeout = lockTimeout();
         std::vector<RegistryEntry> removed = withMemory(place.path, [&] {
             for (int moves = 0;; ++moves) {

@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 
 #include "registry_internal.h"
 
@@ -185,6 +186,17 @@ std::optional<std::string> registryFor(const Account& user, Access access) {
     return path;
 }
 
+// Whether this process's user namespace maps `uid` (/proc/self/uid_map); true
+// where the map cannot be read.
+bool mappedHere(uid_t uid) {
+    std::ifstream map("/proc/self/uid_map");
+    if (!map) return true;
+    unsigned long long inside = 0, outside = 0, count = 0;
+    while (map >> inside >> outside >> count)
+        if (uid >= inside && uid - inside < count) return true;
+    return false;
+}
+
 // Whether the user running may remove what lies at `path`: write its folder.
 bool mayRemove(const std::string& path) { return ::faccessat(AT_FDCWD, folderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0; }
 
@@ -239,8 +251,12 @@ void ensureTrusted(int fd, Step step, const std::string& path, const std::string
 std::string explained(const OwnedByOther& refusal, Access access) {
     const Account owner = accountOf(refusal.uid, refusal.gid);
     const std::string own = "set DD_PLATFORM_REGISTRY to a registry of your own";
+    // What belongs to a user that this user namespace does not map is neither
+    // done as that user nor given away.
+    const bool mapped = mappedHere(owner.uid);
+    if (!mapped) report().unmappedOwner = owner.uid;
     std::string remedy;
-    if (const auto path = registryFor(owner, access)) {
+    if (const auto path = mapped ? registryFor(owner, access) : std::nullopt) {
         report().refusedFor = RegistryReport::User{owner.uid, owner.name.value_or(""), owner.gid, *path};
         remedy = (refusal.step == Step::lockFile ? "remove it when no writer runs, or run as " : "run as ") + userText(owner) +
                  ", or " + own;
@@ -255,13 +271,13 @@ std::string explained(const OwnedByOther& refusal, Access access) {
         const auto name = us.name ? shellQuoted(*us.name) : std::to_string(us.uid);
         const auto rm = commandOn("rm -f", refusal.path), chown = name ? commandOn("chown " + *name, refusal.path) : std::nullopt;
         // "remove it (rm -f R)", or without the commands where no shell word gives R.
-        const bool commands = rm && chown;
+        const bool commands = rm && (chown || !mapped);
         auto with = [&](const std::string& what, const std::optional<std::string>& command) {
             return commands ? what + " (" + *command + ")" : what;
         };
-        if (::geteuid() == 0) remedy = with("remove it", rm) + " or " + with("give it to root", chown);
-        else if (mayRemove(refusal.path)) remedy = with("remove it", rm) + " or " + with("have root give it to you", chown);
-        else remedy = with("have root remove it", rm) + " or " + with("give it to you", chown);
+        const bool root = ::geteuid() == 0, removes = root || mayRemove(refusal.path);
+        remedy = with(removes ? "remove it" : "have root remove it", rm);
+        if (mapped) remedy += " or " + with(root ? "give it to root" : removes ? "have root give it to you" : "give it to you", chown);
         if (!commands) remedy += " (" + noCommandFor(refusal.path) + ")";
         remedy += ", or " + own;
     } else {

@@ -132,7 +132,7 @@ std::optional<std::string> shellQuoted(std::string_view word) {
     // The bytes of each character, and whether a shell's single quotes hold
     // it as it prints: printable ASCII, and UTF-8 beyond it but for C1.
     std::vector<std::pair<std::string_view, bool>> characters;
-    bool allPlain = !word.empty(), allRaw = true;
+    bool allPlain = !word.empty() && word.front() != '=', allRaw = true;
     for (size_t i = 0; i < word.size();) {
         const auto c = static_cast<unsigned char>(word[i]);
         const size_t length = utf8Length(word, i);

@@ -3,6 +3,7 @@
 // is run in.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -65,49 +66,107 @@ TEST(InstalledDdhost, ARemovedProgramSaysSoAndTakesItsServerByPath) {
     EXPECT_EQ(named.status, 0) << named.err;
 }
 
-// Without /proc (hidden under an empty folder in a mount namespace of its
-// own) no server file loads, named or not: ddhost exits 3 saying that /proc
-// must be mounted, and offers no remedy that would fail too.
-TEST(InstalledDdhost, WithoutProcItSaysProcMustBeMounted) {
+// A copy of ddhost without its library does not start: the system loader
+// looks for the library beside the program alone, never in the build folder.
+TEST(InstalledDdhost, ACopyWithoutItsLibraryDoesNotStart) {
+    const ddsupport::PrivateFolder top("ddhost-alone-");
+    fs::copy_file(DD_DDHOST_PATH, top.path() / "ddhost");
+    const ddsupport::Ran r = ddsupport::run({(top.path() / "ddhost").string(), "info"});
+    EXPECT_EQ(r.status, 127) << r.err;
+    EXPECT_NE(r.err.find("libddplatform.so: cannot open shared object file"), std::string::npos) << r.err;
+}
+
+// cmake --install puts ddhost, its library and the server together under the
+// prefix (DESTDIR before it), with a link to ddhost in its bin folder: run
+// through PATH from another folder, it loads the installed files alone.
+TEST(InstalledDdhost, CmakeInstallGivesADdhostThatWorksThroughPath) {
+    if (::access(DD_BUILD_DIR, W_OK) != 0)
+        GTEST_SKIP() << "cmake --install writes its list of installed files into the build folder " << DD_BUILD_DIR
+                     << ", which this user may not write";
+    const ddsupport::PrivateFolder top("ddhost-install-");
+    const fs::path destdir = top.path() / "dest", prefix = "/usr/local", here = top.path() / "elsewhere";
+    fs::create_directory(here);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back("DESTDIR=" + destdir.string());
+    const ddsupport::Ran installed =
+        ddsupport::run({DD_CMAKE_COMMAND, "--install", DD_BUILD_DIR, "--prefix", prefix.string()}, ::geteuid(), env);
+    ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
+    const fs::path root = destdir / prefix.relative_path(), folder = root / "lib/ddhost";
+    EXPECT_EQ(fs::read_symlink(root / "bin/ddhost"), "../lib/ddhost/ddhost");
+    const std::string path = (root / "bin").string() + ":/usr/bin:/bin";
+    const ddsupport::ScopedEnv pathEnv("PATH", path);
+    const ddsupport::ScopedWorkingFolder in(here.string());
+    // The system loader says which libraries it loads.
+    const ddsupport::Ran r = ddsupport::run({"ddhost", "info", "--json"}, ::geteuid(),
+                                            std::vector<std::string>{"PATH=" + path, "HOME=" + here.string(), "LD_DEBUG=libs"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto info = nlohmann::json::parse(r.out);
+    EXPECT_EQ(info["DeviceName"], "Fluvant / 83 / V1.02.0x");
+    EXPECT_EQ(info["ServerPath"], folder.string());
+    EXPECT_NE(r.err.find("calling init: " + (folder / "libddplatform.so").string() + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(fs::path(DD_DDHOST_PATH).parent_path().string()), std::string::npos) << r.err;
+}
+
+// Without a /proc that shows ddhost's process no server file is found or
+// loaded, named or not: ddhost says so first and exits 3, with no remedy that
+// would fail too (no other server, registry or user to run as), for no /proc
+// (an empty folder over it) and for another PID namespace's, in a mount
+// namespace of their own. The system loader finds ddhost's library through
+// /proc as well, so ddhost starts there only with the library on
+// LD_LIBRARY_PATH.
+TEST(InstalledDdhost, WithoutAProcThatShowsItItSaysSoFirst) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's runtime needs /proc (the stack's bounds from /proc/self/maps): without it, "
                     "it reports errors that are none";
 #endif
     std::vector<std::string> unshare = {"unshare", "--mount", "--propagation", "private"};
     if (::geteuid() != 0) unshare.insert(unshare.begin() + 1, "--map-root-user");
-    auto withoutProc = [&](const std::vector<std::string>& command) {
-        std::vector<std::string> argv = unshare;
-        for (const char* word : {"/bin/sh", "-c", "mount -t tmpfs none /proc && exec \"$0\" \"$@\""}) argv.push_back(word);
-        argv.insert(argv.end(), command.begin(), command.end());
-        return ddsupport::run(argv);
-    };
-    const ddsupport::Ran probe = withoutProc({"/bin/true"});
-    if (probe.status != 0)
-        GTEST_SKIP() << "/proc cannot be hidden in a mount namespace of our own here (unshare exits " << probe.status
-                     << "): " << probe.err;
     const struct {
-        std::vector<std::string> args;
-        std::string says;
-    } cases[] = {
-        {{"info"},
-         "ddhost: cannot find the default server file, which lies beside ddhost: cannot find the program's own file: /proc "
-         "is not mounted, so /proc/self/exe cannot be read: No such file or directory; /proc must be mounted, through which "
-         "ddhost finds and loads a server file\n"},
-        {{"--server", DD_SERVER_PATH, "info"},
-         "ddhost: cannot load " + fs::canonical(DD_SERVER_PATH).string() +
-             ": /proc is not mounted, and a server file is loaded through it (/proc/self/fd/N); /proc must be mounted\n"},
+        const char* name;
+        const char* mount;  // what the shell in the new mount namespace does before it runs the command
+    } procs[] = {
+        {"no /proc", "mount -t tmpfs none /proc"},
+        {"another PID namespace's /proc", "unshare --pid --fork mount -t proc proc /proc"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.front());
-        std::vector<std::string> command = {DD_DDHOST_PATH};
-        command.insert(command.end(), c.args.begin(), c.args.end());
-        ddsupport::Ran r = withoutProc(command);
-        EXPECT_EQ(r.status, 3) << r.err;
-        // The descriptor's number is the loader's.
-        const std::string fd = "/proc/self/fd/";
-        if (const size_t at = r.err.find(fd); at != std::string::npos)
-            r.err.replace(at + fd.size(), r.err.find_first_not_of("0123456789", at + fd.size()) - at - fd.size(), "N");
-        EXPECT_EQ(r.err, c.says);
+    // Another user's registry, where that user could look the class up.
+    const ddsupport::PrivateFolder top("ddhost-noproc-");
+    const fs::path home = top.path() / "home";
+    fs::create_directory(home);
+    if (::geteuid() == 0) ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+    const ddsupport::ScopedEnv registry("DD_PLATFORM_REGISTRY", (home / "registry").string());
+    const std::string library = "LD_LIBRARY_PATH=" + fs::path(DD_DDHOST_PATH).parent_path().string();
+    const std::string says =
+        "ddhost: cannot load a server file: /proc does not show this process (none is mounted, or another PID "
+        "namespace's is), and ddhost finds and loads a server file through it; a /proc that shows this process must be "
+        "mounted\n";
+    for (const auto& proc : procs) {
+        SCOPED_TRACE(proc.name);
+        auto within = [&](const std::vector<std::string>& command) {
+            std::vector<std::string> argv = unshare;
+            for (const std::string word : {std::string("/bin/sh"), std::string("-c"), std::string(proc.mount) + " && exec \"$0\" \"$@\""})
+                argv.push_back(word);
+            argv.insert(argv.end(), command.begin(), command.end());
+            return ddsupport::run(argv);
+        };
+        const ddsupport::Ran probe = within({"/bin/true"});
+        if (probe.status != 0)
+            GTEST_SKIP() << proc.name << " cannot be made in a mount namespace of our own here (exit " << probe.status
+                         << "): " << probe.err;
+        const ddsupport::Ran bare = within({DD_DDHOST_PATH, "info"});
+        EXPECT_EQ(bare.status, 127) << bare.err;
+        EXPECT_NE(bare.err.find("libddplatform.so: cannot open shared object file"), std::string::npos) << bare.err;
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"info"},
+                                                     {"--server", DD_SERVER_PATH, "info"},
+                                                     {"--class", "XLQVTN_D11510201A.DDDataModel", "info"},
+                                                     {"register"}}) {
+            SCOPED_TRACE(args.front());
+            std::vector<std::string> command = {"env", library, DD_DDHOST_PATH};
+            command.insert(command.end(), args.begin(), args.end());
+            const ddsupport::Ran r = within(command);
+            EXPECT_EQ(r.status, 3) << r.err;
+            EXPECT_EQ(r.err, says);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "values.h"
 #include "platform/shown.h"
 #include "../support/process.h"
+#include "../support/shells.h"
 
 #include <gtest/gtest.h>
 
@@ -98,10 +99,11 @@ TEST(Output, ControlCharactersAreEscapedInMessagesAndJson) {
 }
 
 // A word of a suggested command, printed as a message prints it, reads back
-// as its bytes in bash and in sh: plain, in single quotes (bytes beyond ASCII
-// included), with "$(printf '\ooo')" for a control character or bytes that
-// are no UTF-8; none for a word that ends in a line break, which a command
-// substitution drops.
+// as its bytes in every shell of the table that is installed: plain, in
+// single quotes (bytes beyond ASCII included, and a leading "=", which zsh
+// would expand), with "$(printf '\ooo')" for a control character or bytes
+// that are no UTF-8; none for a word that ends in a line break, which a
+// command substitution drops.
 TEST(Output, WordsOfASuggestedCommandReadBackInAShell) {
     const struct {
         std::string word;
@@ -109,6 +111,8 @@ TEST(Output, WordsOfASuggestedCommandReadBackInAShell) {
     } cases[] = {
         {"/srv/a-b_c.d", "/srv/a-b_c.d"},
         {"", "''"},
+        {"=ls", "'=ls'"},
+        {"DD_PLATFORM_REGISTRY=/r", "DD_PLATFORM_REGISTRY=/r"},
         {"a b'c", "'a b'\\''c'"},
         {"$HOME `x` \\", "'$HOME `x` \\'"},
         {"jos\xc3\xa9/\xe2\x82\xac", "'jos\xc3\xa9/\xe2\x82\xac'"},
@@ -124,15 +128,20 @@ TEST(Output, WordsOfASuggestedCommandReadBackInAShell) {
         {"a\n", std::nullopt},
         {"a\x1b\n\n", std::nullopt},
     };
+    std::vector<std::vector<std::string>> shells;
+    for (const auto& shell : ddsupport::pasteShells())
+        if (auto argv = shell.found(); !argv.empty()) shells.push_back(std::move(argv));
+    ASSERT_FALSE(shells.empty()) << "no shell of the table is installed";
     for (const auto& c : cases) {
         const auto quoted = platform::shellQuoted(c.word);
         EXPECT_EQ(quoted, c.quoted) << c.word;
         if (!quoted) continue;
         EXPECT_EQ(ddhost::shownText(*quoted), *quoted) << "a message would show it otherwise";
         EXPECT_EQ(ddhost::validUtf8(*quoted), *quoted) << "the stream would replace some of it";
-        for (const std::string shell : {"/bin/bash", "/bin/sh"}) {
-            const ddsupport::Ran r = ddsupport::run({shell, "-c", "printf %s " + *quoted});
-            EXPECT_EQ(r.out, c.word) << shell << " -c printf %s " << *quoted;
+        for (auto argv : shells) {
+            argv.insert(argv.end(), {"-c", "printf %s " + *quoted});
+            const ddsupport::Ran r = ddsupport::run(argv);
+            EXPECT_EQ(r.out, c.word) << argv.front() << " -c printf %s " << *quoted;
         }
     }
     EXPECT_EQ(platform::shellQuotedPath("-g/x"), "./-g/x");

@@ -19,6 +19,7 @@
 
 #include "../support/files.h"
 #include "../support/process.h"
+#include "../support/shells.h"
 #include "../support/scoped.h"
 #include "platform/shown.h"
 
@@ -405,11 +406,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
 
 namespace {
 
-// Where a command is found on PATH; empty when it is not.
-std::string commandPath(const std::string& name) {
-    const Ran r = ddsupport::run({"/bin/sh", "-c", "command -v \"$0\"", name});
-    return r.status == 0 && !r.out.empty() ? r.out.substr(0, r.out.find('\n')) : "";
-}
+using ddsupport::commandPath;
 
 // Our environment, less the registry's setting, with `path` as PATH.
 std::vector<std::string> environmentWith(const std::string& path) {
@@ -428,48 +425,66 @@ struct Example {
     // Run, and pasted, in a folder that the owner cannot enter, the server
     // named by a path from there.
     bool fromClosedFolder = false;
-    // A folder that ddhost and its library are copied to and run from; by
-    // default the built ddhost runs.
+    // A folder that ddhost, its library and the server are copied to, and
+    // run from; by default the built ones run.
     std::string programFolder = "";
     std::string registryName = "registry";
-    // Where no command can be given: why, as ddhost says it.
+    // Where no command can be given: why, as ddhost says it after "no command
+    // is given to run this as ".
     std::string noCommand = "";
+    // The class name that --class asks for; any other than the server's is
+    // not registered, which the pasted command says.
+    std::string className = kClassName;
+    // Where register fails whoever runs it: what it says, in place of the
+    // registry's refusal and a command.
+    std::string registerSays = "";
+    // The command that ddhost is run under (unshare ...), if any.
+    std::vector<std::string> within = {};
 };
 
 // Each of register, --class and unregister is refused to `e.runner` on a
 // registry in the owner's folder; the command that the refusal gives is
-// pasted, as it is, into bash and into sh by root, with `path` as PATH. Each
-// does what was refused: the registry, which stays the owner's, shows it.
-// Where none can be given, the refusal says why.
-void pasteEachExample(const Example& e, const std::string& path) {
+// pasted, as it is, into `shell` by root, with `path` as PATH. Each does what
+// was refused: the registry, which stays the owner's, shows it. Where none
+// can be given, the refusal says why.
+void pasteEachExample(const Example& e, const std::string& path, const std::vector<std::string>& shell = {}) {
     const ddsupport::PrivateFolder top("ddhost-example-");
     const fs::path home = top.path() / e.folder, registry = home / "dd" / e.registryName;
     folder(home, e.owner, 0755);
-    std::string program = DD_DDHOST_PATH;
+    std::string program = DD_DDHOST_PATH, builtServer = DD_SERVER_PATH;
     if (!e.programFolder.empty()) {
-        fs::create_directory(top.path() / e.programFolder);
-        program = ddsupport::copyOfDdhost(DD_DDHOST_PATH, top.path() / e.programFolder).string();
+        const fs::path copies = top.path() / e.programFolder;
+        fs::create_directory(copies);
+        program = ddsupport::copyOfDdhost(DD_DDHOST_PATH, copies).string();
+        builtServer = copies / fs::path(DD_SERVER_PATH).filename();
+        fs::copy_file(DD_SERVER_PATH, builtServer);
     }
     const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
     const fs::path closed = top.path() / "closed";
     folder(closed, ::geteuid(), 0700);
     std::optional<ddsupport::ScopedWorkingFolder> here;
     if (e.fromClosedFolder) here.emplace(closed.string());
-    const std::string server = e.fromClosedFolder ? fs::relative(DD_SERVER_PATH, closed).string() : DD_SERVER_PATH;
+    const std::string server = e.fromClosedFolder ? fs::relative(builtServer, closed).string() : builtServer;
     const std::string entry = kClassId + "\t" + kClassName + "\t";
-    struct Op {
-        std::vector<std::string> args;
-        bool registered;  // whether the registry holds the class after
-    };
-    const Op ops[] = {{{"--server", server, "register"}, true},
-                      {{"--class", kClassName, "info"}, true},
-                      {{"--server=" + server, "unregister"}, false}};
-    for (const Op& op : ops) {
-        SCOPED_TRACE(op.args.back());
-        const Ran refused = ddhostAs(e.runner, op.args, program);
+    const bool written = e.registerSays.empty();  // whether register changes the registry
+    const std::vector<std::string> ops[] = {{"--server", server, "register"},
+                                            {"--class", e.className, "info"},
+                                            {"--server=" + server, "unregister"}};
+    for (const auto& args : ops) {
+        SCOPED_TRACE(args.back());
+        std::vector<std::string> argv = e.within;
+        argv.push_back(program);
+        argv.insert(argv.end(), args.begin(), args.end());
+        const Ran refused = ddsupport::run(argv, e.runner);
         EXPECT_EQ(refused.status, 5) << refused.err;
+        if (args.back() == "register" && !written) {
+            EXPECT_NE(refused.err.find(e.registerSays), std::string::npos) << refused.err;
+            for (const char* absent : {"cannot use the registry", "to run this as", "no command is given"})
+                EXPECT_EQ(refused.err.find(absent), std::string::npos) << refused.err;
+            continue;
+        }
         if (!e.noCommand.empty()) {
-            const std::string lead = "\nddhost: no command is given to run this as " + userText(e.owner) + ": ";
+            const std::string lead = "\nddhost: no command is given to run this as ";
             const size_t at = refused.err.find(lead);
             ASSERT_NE(at, std::string::npos) << refused.err;
             const std::string why = refused.err.substr(at + lead.size(), refused.err.find('\n', at + 1) - at - lead.size());
@@ -482,17 +497,25 @@ void pasteEachExample(const Example& e, const std::string& path) {
         ASSERT_NE(at, std::string::npos) << refused.err;
         const size_t from = refused.err.find(": ", at + lead.size()) + 2, to = refused.err.find('\n', from);
         const std::string command = refused.err.substr(from, to - from);
-        for (const std::string shell : {"/bin/bash", "/bin/sh"}) {
-            SCOPED_TRACE(shell + " -c " + command);
-            const Ran done = ddsupport::run({shell, "-c", command}, 0, environmentWith(path));
-            EXPECT_EQ(done.status, 0) << done.err;
-            EXPECT_EQ(slurp(registry).find(entry) != std::string::npos, op.registered) << slurp(registry);
-            struct stat st {};
-            ASSERT_EQ(::stat(registry.c_str(), &st), 0);
-            EXPECT_EQ(st.st_uid, e.owner);
-        }
+        ASSERT_FALSE(shell.empty()) << "no shell to paste into: " << command;
+        std::vector<std::string> paste = shell;
+        paste.insert(paste.end(), {"-c", command});
+        SCOPED_TRACE(shell.front() + " -c " + command);
+        const Ran done = ddsupport::run(paste, 0, environmentWith(path));
+        // What was asked for reached ddhost as it was given: a class that is
+        // not registered is said so by its name.
+        const bool found = args.back() != "info" || (written && e.className == kClassName);
+        EXPECT_EQ(done.status, found ? 0 : 3) << done.err;
+        if (!found) EXPECT_NE(done.err.find("class " + platform::quotedInput(e.className) + " is not registered"), std::string::npos) << done.err;
+        EXPECT_EQ(slurp(registry).find(entry) != std::string::npos, written && args.back() != "unregister") << slurp(registry);
+        struct stat st {};
+        ASSERT_EQ(::stat(registry.c_str(), &st) == 0, written);
+        if (written) EXPECT_EQ(st.st_uid, e.owner);
     }
 }
+
+// The shells that each example is pasted into.
+class PastedInto : public ::testing::TestWithParam<ddsupport::Shell> {};
 
 }  // namespace
 
@@ -500,13 +523,17 @@ void pasteEachExample(const Example& e, const std::string& path) {
 // pasted with no sudo on PATH, for a user known by name and one known by
 // number, in folders whose names need quoting (bytes beyond ASCII, control
 // characters, bytes that are no UTF-8), from a folder that the owner cannot
-// enter, and for a program whose path holds "=".
-TEST(RegistryTrust, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
+// enter, for a program whose path holds "=", and for an argument that starts
+// with "=". A register that no one could do gives no command.
+TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
+    const auto shell = GetParam().found();
+    if (shell.empty()) GTEST_SKIP() << GetParam().argv.front() << " is not installed: nothing is pasted into it";
     if (::geteuid() != 0) GTEST_SKIP() << "needs root: to be refused a user's registry, and to run as that user";
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
-    // A PATH with the commands the examples use, and no sudo.
+    // A PATH with the commands the examples use (printf, which some shells
+    // lack as a builtin), and no sudo.
     const ddsupport::PrivateFolder bin("ddhost-bin-");
-    for (const char* name : {"setpriv", "env"}) {
+    for (const char* name : {"setpriv", "env", "printf"}) {
         const std::string found = commandPath(name);
         if (found.empty()) GTEST_SKIP() << name << " is not installed";
         fs::create_symlink(found, bin.path() / name);
@@ -521,17 +548,25 @@ TEST(RegistryTrust, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
                                 {0, kNobody, "home\n'v"},
                                 {0, kNobody, "home", true},
                                 // A program that env would take for a setting.
-                                {0, kSomeoneElse, "home", false, "dd=1.0"}};
+                                {0, kSomeoneElse, "home", false, "dd=1.0"},
+                                // A word that zsh would take for a command's path.
+                                {0, kNobody, "home", false, "", "registry", "", "=ls"},
+                                // A server path that no registry can store: said first, with no command.
+                                {0, kNobody, "home", false, "dd\tb", "registry", "", kClassName,
+                                 "dd\\x09b/" + fs::path(DD_SERVER_PATH).filename().string() +
+                                     "' holds a tab or a line break, which the registry cannot store"}};
     for (const Example& e : examples) {
-        SCOPED_TRACE(e.folder);
-        pasteEachExample(e, bin.path().string());
+        SCOPED_TRACE(e.folder + " " + e.programFolder + " " + e.className);
+        pasteEachExample(e, bin.path().string(), shell);
     }
 }
 
 // A user is given a command through sudo, which root (whom sudo's default
 // settings let run anything) pastes: for a user known by name, and for one
 // known by number, which sudo runs as root through setpriv.
-TEST(RegistryTrust, TheCommandThatARefusalGivesAUserDoesWhatWasRefusedThroughSudo) {
+TEST_P(PastedInto, TheCommandThatARefusalGivesAUserDoesWhatWasRefusedThroughSudo) {
+    const auto shell = GetParam().found();
+    if (shell.empty()) GTEST_SKIP() << GetParam().argv.front() << " is not installed: nothing is pasted into it";
     if (::geteuid() != 0) GTEST_SKIP() << "needs root: to run as users, and to paste what sudo runs";
     if (commandPath("sudo").empty()) GTEST_SKIP() << "sudo is not installed: a user's command runs through sudo";
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
@@ -541,9 +576,12 @@ TEST(RegistryTrust, TheCommandThatARefusalGivesAUserDoesWhatWasRefusedThroughSud
         examples.push_back({kNobody, daemon->pw_uid, "daemon's home"});
     for (const Example& e : examples) {
         SCOPED_TRACE(e.folder);
-        pasteEachExample(e, "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin");
+        pasteEachExample(e, "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin", shell);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shells, PastedInto, ::testing::ValuesIn(ddsupport::pasteShells()),
+                         [](const auto& info) { return info.param.name; });
 
 // Where no command would do what was refused, none is given, and the refusal
 // says why: sudo would refuse a runner that the user database does not know,
@@ -554,11 +592,29 @@ TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
     if (::getpwuid(kSomeoneElse)) GTEST_SKIP() << "uid 65533 has a name in the user database here";
     const Example examples[] = {
         {kSomeoneElse, kNobody, "home", false, "", "registry",
-         "it would run through sudo, which refuses uid 65533, whom the user database does not know"},
-        {0, kNobody, "home", false, "", "registry\n", "/home/dd/registry\\x0a " + std::string(platform::kNoShellWord)},
+         "nobody: it would run through sudo, which refuses uid 65533, whom the user database does not know"},
+        {0, kNobody, "home", false, "", "registry\n",
+         "/home/dd/registry\\x0a " + std::string(platform::kNoShellWord)},
     };
     for (const Example& e : examples) {
         SCOPED_TRACE(e.noCommand);
         pasteEachExample(e, "/usr/bin:/bin");
     }
+}
+
+// Root of a user namespace that maps root alone sees another user's folder as
+// the namespace's overflow uid's, whom nothing there can run as: no command,
+// and no remedy to run as that user.
+TEST(RegistryTrust, AnOwnerThatTheUserNamespaceDoesNotMapIsNoOneToRunAs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: to give a folder to another user";
+    const std::vector<std::string> within = {"unshare", "--user", "--map-root-user"};
+    std::vector<std::string> probe = within;
+    probe.push_back("/bin/true");
+    if (const Ran r = ddsupport::run(probe); r.status != 0)
+        GTEST_SKIP() << "no user namespace can be made here (unshare exits " << r.status << "): " << r.err;
+    const Example e{0, kNobody, "home", false, "", "registry",
+                    "its owner, whom this user namespace does not map (it shows them as uid 65534): nothing here can "
+                    "run as a user that it does not map",
+                    kClassName, "", within};
+    pasteEachExample(e, "/usr/bin:/bin");
 }

@@ -93,8 +93,13 @@ std::vector<std::string> withAbsolutePaths(const std::vector<std::string>& argum
 }  // namespace
 
 void reportRunningAsOwner(const std::vector<std::string>& arguments) {
-    const auto owner = platform::lastRegistryReport().refusedFor;
-    if (!owner || arguments.empty()) return;
+    const platform::RegistryReport registry = platform::lastRegistryReport();
+    if (arguments.empty()) return;
+    if (const auto uid = registry.unmappedOwner)
+        return report("no command is given to run this as its owner, whom this user namespace does not map (it shows "
+                      "them as uid " + std::to_string(*uid) + "): nothing here can run as a user that it does not map");
+    const auto& owner = registry.refusedFor;
+    if (!owner) return;
     const std::string uid = std::to_string(owner->uid), who = owner->name.empty() ? "uid " + uid : owner->name;
     auto none = [&](const std::string& why) { report("no command is given to run this as " + who + ": " + why); };
     // Root needs neither sudo nor the user database; anyone else runs it

@@ -42,8 +42,8 @@ int reportFailure(const std::exception_ptr& failure);
 // back as it is:
 //   ddhost: to run this as nobody: sudo -u nobody env DD_PLATFORM_REGISTRY=/srv/r/registry ddhost unregister
 // or, where no such command can be given (that user may not run the program,
-// sudo would refuse the user running, a word cannot be quoted), why not.
-// Nothing after any other failure.
+// sudo would refuse the user running, a word cannot be quoted, this user
+// namespace does not map the owner), why not. Nothing after any other failure.
 void reportRunningAsOwner(const std::vector<std::string>& arguments);
 
 // Loads the server file into server; its failures are LoadErrors.

@@ -62,6 +62,15 @@ int finishOutput(ddhost::Utf8Stream& out, ddhost::Utf8Stream& err, int code) {
     return outWritten && errWritten ? code : kOutputFailed;
 }
 
+// Without a /proc that shows this process no server file is found or loaded,
+// named or not: said before anything else is tried, with no other remedy.
+void ensureProcShowsThisProcess() {
+    if (!platform::procShowsThisProcess())
+        throw LoadError(
+            "cannot load a server file: /proc does not show this process (none is mounted, or another PID namespace's "
+            "is), and ddhost finds and loads a server file through it; a /proc that shows this process must be mounted");
+}
+
 // The server file beside ddhost's own program, which the system names: never
 // found from the name ddhost was run by or the current folder.
 std::string defaultServerPath() {
@@ -69,10 +78,9 @@ std::string defaultServerPath() {
         const std::string program = platform::programFile();
         return program.substr(0, program.rfind('/') + 1) + DD_DEFAULT_SERVER;
     } catch (const std::system_error& e) {
-        // Without /proc no server file loads, named or not.
+        ensureProcShowsThisProcess();
         throw LoadError(std::string("cannot find the default server file, which lies beside ddhost: ") + e.what() +
-                        (platform::procMounted() ? "; name the server file with --server PATH"
-                                                 : "; /proc must be mounted, through which ddhost finds and loads a server file"));
+                        "; name the server file with --server PATH");
     }
 }
 
@@ -261,6 +269,7 @@ int runDdhost(int argc, char** argv) {
             std::optional<std::string> kind;
             for (auto* option : kindOptions)
                 if (option->count()) kind = ddhost::kindByName(kindArg).name;  // an unknown kind is refused before anything loads
+            ensureProcShowsThisProcess();
             const std::string path = serverPathFor(given(serverOption, serverPath), given(classOption, className));
             if (reg->parsed() || unreg->parsed()) return ddhost::runRegister(path, unreg->parsed());
             Session s(path);

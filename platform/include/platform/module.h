@@ -15,11 +15,13 @@ PLATFORM_API std::string moduleFolder(const void* addressInModule);
 
 // The real absolute path of the program this process runs, as the system
 // tells it (/proc/self/exe). Throws std::system_error, saying why, when the
-// system cannot tell: /proc is not mounted, or the file was removed.
+// system cannot tell: /proc does not show this process, or the file was
+// removed.
 PLATFORM_API std::string programFile();
 
-// Whether the process file system is mounted at /proc, through which the
-// program's own file is found and server files are loaded.
-PLATFORM_API bool procMounted();
+// Whether /proc shows this process, through which the program's own file is
+// found and server files are loaded: false where none is mounted, or the one
+// mounted is another PID namespace's, in which this process has no entry.
+PLATFORM_API bool procShowsThisProcess();
 
 }  // namespace platform

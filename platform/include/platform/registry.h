@@ -101,7 +101,8 @@ PLATFORM_API std::string registryPath();
 // file 0600 before it has its name; nothing is given another owner. The new
 // content is flushed to disk before it replaces the old in one step (rename),
 // and the folder after, as far as it can be. Throws std::invalid_argument
-// when a field holds a tab, a line break or a NUL byte, and RegistryError,
+// when a field holds a tab, a line break or a NUL byte (before the registry
+// is looked for), and RegistryError,
 // leaving the file as it was, when the registry path names a folder, breaks
 // the rule above or has a ".." after a folder that it would make (refused
 // before any is made), the registry cannot be read, parsed or written (it or
@@ -151,6 +152,10 @@ struct RegistryReport {
     // the registry's way belongs to another user, who could do what was
     // refused by the rule above and the modes on the way.
     std::optional<User> refusedFor;
+    // Set when it belongs to a user that this process's user namespace does
+    // not map, which the namespace shows as this uid (its overflow uid): no
+    // one here can run as that user or give that user's files away.
+    std::optional<uid_t> unmappedOwner;
 };
 PLATFORM_API RegistryReport lastRegistryReport();
 

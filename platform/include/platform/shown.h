@@ -36,21 +36,24 @@ PLATFORM_API std::string jsonQuoted(std::string_view text);
 // stays valid JSON and reads back the same.
 PLATFORM_API std::string escapedDelAndC1(std::string_view json);
 
-// A word for a command that a message suggests, quoted so that any POSIX
-// shell, dash included, reads it back as these bytes: as it is when it holds
-// only letters, digits and _@%+=:,./- ; else in single quotes, bytes beyond
-// ASCII included; else, where it holds a control character (C0, DEL, C1) or
-// bytes that are no UTF-8, those bytes as "$(printf '\ooo')" between the
-// single-quoted runs, so that nothing in it is left for shownText to escape
-// or for a UTF-8 stream to replace. None for a word that ends in a line
-// break, which a command substitution would drop: no word gives it in every
-// POSIX shell.
+// A word for a one-line command that a message suggests, quoted so that any
+// POSIX shell, dash and zsh included, reads it back as these bytes: as it is
+// when it holds only letters, digits and _@%+=:,./- and does not start with
+// "=" (which zsh expands to a command's path); else in single quotes, bytes
+// beyond ASCII included; else, where it holds a control character (C0, DEL,
+// C1) or bytes that are no UTF-8, those bytes as "$(printf '\ooo')" between
+// the single-quoted runs, so that nothing in it is left for shownText to
+// escape or for a UTF-8 stream to replace. None for a word that ends in a
+// line break, which a command substitution would drop and quotes would put
+// on a line of its own.
 PLATFORM_API std::optional<std::string> shellQuoted(std::string_view word);
 // A path for such a command: quoted as shellQuoted quotes it, after "./" when
 // it starts with "-", so that no command takes it for an option.
 PLATFORM_API std::optional<std::string> shellQuotedPath(std::string_view path);
 
 // Why shellQuoted gives no word, for a message that names the text.
-inline constexpr const char* kNoShellWord = "ends in a line break, which no shell word can give in every POSIX shell";
+inline constexpr const char* kNoShellWord =
+    "ends in a line break, which no word on one line gives in every POSIX shell (a command substitution drops the line "
+    "breaks that end it)";
 
 }  // namespace platform
