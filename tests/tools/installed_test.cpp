@@ -133,7 +133,9 @@ TEST(InstalledDdhost, WithoutAProcThatShowsItItSaysSoFirst) {
     const ddsupport::PrivateFolder top("ddhost-noproc-");
     const fs::path home = top.path() / "home";
     fs::create_directory(home);
-    if (::geteuid() == 0) ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+    }
     const ddsupport::ScopedEnv registry("DD_PLATFORM_REGISTRY", (home / "registry").string());
     const std::string library = "LD_LIBRARY_PATH=" + fs::path(DD_DDHOST_PATH).parent_path().string();
     const std::string says =
@@ -144,8 +146,7 @@ TEST(InstalledDdhost, WithoutAProcThatShowsItItSaysSoFirst) {
         SCOPED_TRACE(proc.name);
         auto within = [&](const std::vector<std::string>& command) {
             std::vector<std::string> argv = unshare;
-            for (const std::string word : {std::string("/bin/sh"), std::string("-c"), std::string(proc.mount) + " && exec \"$0\" \"$@\""})
-                argv.push_back(word);
+            argv.insert(argv.end(), {"/bin/sh", "-c", std::string(proc.mount) + " && exec \"$0\" \"$@\""});
             argv.insert(argv.end(), command.begin(), command.end());
             return ddsupport::run(argv);
         };

@@ -506,11 +506,16 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         // not registered is said so by its name.
         const bool found = args.back() != "info" || (written && e.className == kClassName);
         EXPECT_EQ(done.status, found ? 0 : 3) << done.err;
-        if (!found) EXPECT_NE(done.err.find("class " + platform::quotedInput(e.className) + " is not registered"), std::string::npos) << done.err;
+        if (!found) {
+            EXPECT_NE(done.err.find("class " + platform::quotedInput(e.className) + " is not registered"), std::string::npos)
+                << done.err;
+        }
         EXPECT_EQ(slurp(registry).find(entry) != std::string::npos, written && args.back() != "unregister") << slurp(registry);
         struct stat st {};
         ASSERT_EQ(::stat(registry.c_str(), &st) == 0, written);
-        if (written) EXPECT_EQ(st.st_uid, e.owner);
+        if (written) {
+            EXPECT_EQ(st.st_uid, e.owner);
+        }
     }
 }
 
