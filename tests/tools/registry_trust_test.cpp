@@ -36,8 +36,8 @@ const std::string kClassName = "XLQVTN_D11510201A.DDDataModel";
 using ddsupport::Ran;
 
 // ddhost with `args`, run as `uid` (which, unless it is ours, needs root).
-Ran ddhostAs(uid_t uid, const std::vector<std::string>& args, const std::string& program = DD_DDHOST_PATH) {
-    std::vector<std::string> argv = {program};
+Ran ddhostAs(uid_t uid, const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {DD_DDHOST_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
     return ddsupport::run(argv, uid);
 }
