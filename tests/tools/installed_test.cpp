@@ -6,19 +6,111 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../support/files.h"
 #include "../support/process.h"
 #include "../support/scoped.h"
+#include "../support/shells.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Why the dynamic entries of a file cannot be read here; empty when readelf is there.
+std::string whyNoReadelf() {
+    return ddsupport::commandPath("readelf").empty() ? "readelf is not installed: no file's run path can be read" : "";
+}
+
+bool isElf(const fs::path& file) {
+    char magic[4] = {};
+    std::ifstream(file, std::ios::binary).read(magic, sizeof magic);
+    return std::string(magic, sizeof magic) == "\x7f" "ELF";
+}
+
+// The ELF files under a folder, links left out.
+std::vector<fs::path> elfFilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && !entry.is_symlink() && isElf(entry.path())) files.push_back(entry.path());
+    return files;
+}
+
+// What the system loader searches by: an ELF file's run paths (RUNPATH,
+// RPATH) and the libraries it needs, as readelf shows them.
+struct Dynamic {
+    std::vector<std::string> runPaths, needed;
+};
+Dynamic dynamicOf(const fs::path& file) {
+    const ddsupport::Ran r = ddsupport::run({"readelf", "-d", "-W", file.string()});
+    EXPECT_EQ(r.status, 0) << file << ": " << r.err;
+    Dynamic d;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t open = line.find('['), close = line.rfind(']');
+        if (open == std::string::npos || close < open) continue;
+        const std::string value = line.substr(open + 1, close - open - 1);
+        if (line.find("(RUNPATH)") != std::string::npos || line.find("(RPATH)") != std::string::npos)
+            d.runPaths.push_back(value);
+        else if (line.find("(NEEDED)") != std::string::npos)
+            d.needed.push_back(value);
+    }
+    return d;
+}
+
+// Each ELF file under the folder has no run path, or $ORIGIN alone: no
+// folder of the build, no relative or empty entry (the current folder).
+void expectRunPathsOriginAlone(const fs::path& folder) {
+    const std::vector<fs::path> files = elfFilesIn(folder);
+    EXPECT_FALSE(files.empty()) << folder;
+    for (const fs::path& file : files)
+        for (const std::string& runPath : dynamicOf(file).runPaths) EXPECT_EQ(runPath, "$ORIGIN") << file;
+}
+
+// Fills `folder` with junk files named as every library that `files` need,
+// at each place relative to a run path entry where the system loader looks.
+void plantJunkLibraries(const fs::path& folder, const std::vector<fs::path>& files) {
+    const char* places[] = {"",    "glibc-hwcaps/x86-64-v2", "glibc-hwcaps/x86-64-v3", "glibc-hwcaps/x86-64-v4",
+                            "tls", "tls/x86_64",             "tls/x86_64/x86_64",      "x86_64",
+                            "x86_64/x86_64"};
+    for (const fs::path& file : files)
+        for (const std::string& library : dynamicOf(file).needed)
+            for (const char* place : places) {
+                fs::create_directories(folder / place);
+                std::ofstream(folder / place / library) << "junk\n";
+            }
+}
+
+// The files that the system loader tried by a path relative to the current
+// folder, as LD_DEBUG=libs shows them.
+std::vector<std::string> relativeTries(const std::string& debug) {
+    std::vector<std::string> tries;
+    std::istringstream lines(debug);
+    for (std::string line; std::getline(lines, line);)
+        if (const size_t at = line.find("trying file="); at != std::string::npos && line[at + 12] != '/')
+            tries.push_back(line.substr(at + 12));
+    return tries;
+}
+
+// Runs `argv` from a folder that holds junk under the name of every library
+// that `files` need: it must run as elsewhere, trying no library there.
+void expectRunsAmidJunkLibraries(const std::vector<std::string>& argv, const std::vector<fs::path>& files) {
+    SCOPED_TRACE(argv.front());
+    const ddsupport::PrivateFolder junk("ddhost-junk-");
+    plantJunkLibraries(junk.path(), files);
+    const ddsupport::ScopedWorkingFolder in(junk.path().string());
+    const ddsupport::Ran r = ddsupport::run(argv, ::geteuid(),
+                                            std::vector<std::string>{"PATH=/usr/bin:/bin", "HOME=" + junk.path().string(),
+                                                                     "LD_DEBUG=libs"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(relativeTries(r.err), std::vector<std::string>{}) << r.err;
+}
 
 TEST(InstalledDdhost, ThroughPathItLoadsTheServerBesideItsOwnProgramFromAnyFolder) {
     const ddsupport::PrivateFolder top("ddhost-path-");
@@ -76,36 +168,82 @@ TEST(InstalledDdhost, ACopyWithoutItsLibraryDoesNotStart) {
     EXPECT_NE(r.err.find("libddplatform.so: cannot open shared object file"), std::string::npos) << r.err;
 }
 
+// Every file the build makes finds the libraries it needs beside itself and
+// in the system's folders alone: ddhost and a host that loads the server file
+// (one that has no C++ library loaded before it) start from a folder that
+// holds junk named as each of those libraries.
+TEST(InstalledDdhost, WhatTheBuildMakesFindsItsLibrariesBesideItselfAndInTheSystemAlone) {
+    if (const std::string why = whyNoReadelf(); !why.empty()) GTEST_SKIP() << why;
+    const fs::path bin = fs::path(DD_DDHOST_PATH).parent_path();
+    expectRunPathsOriginAlone(bin);
+    const std::vector<fs::path> files = {DD_DDHOST_PATH, DD_SERVER_PATH, bin / "libddplatform.so", DD_SERVER_PROBE_PATH};
+    expectRunsAmidJunkLibraries({DD_DDHOST_PATH, "info"}, files);
+    expectRunsAmidJunkLibraries({DD_SERVER_PROBE_PATH, DD_SERVER_PATH}, files);
+}
+
 // cmake --install puts ddhost, its library and the server together under the
-// prefix (DESTDIR before it), with a link to ddhost in its bin folder: run
-// through PATH from another folder, it loads the installed files alone.
+// prefix (DESTDIR before it, a relative prefix taken from the current folder),
+// with a link to ddhost beside them in its bin folder, listed with them; under
+// the umask 000 too, no one else may write what it makes. Run through PATH
+// from another folder, by root and by another user, and from a folder of junk
+// libraries, the installed ddhost loads the installed files alone.
 TEST(InstalledDdhost, CmakeInstallGivesADdhostThatWorksThroughPath) {
     if (::access(DD_BUILD_DIR, W_OK) != 0)
         GTEST_SKIP() << "cmake --install writes its list of installed files into the build folder " << DD_BUILD_DIR
                      << ", which this user may not write";
+    if (const std::string why = whyNoReadelf(); !why.empty()) GTEST_SKIP() << why;
     const ddsupport::PrivateFolder top("ddhost-install-");
-    const fs::path destdir = top.path() / "dest", prefix = "/usr/local", here = top.path() / "elsewhere";
+    const fs::path destdir = top.path() / "dest", prefix = "rel prefix", here = top.path() / "elsewhere";
     fs::create_directory(here);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.push_back("DESTDIR=" + destdir.string());
-    const ddsupport::Ran installed =
-        ddsupport::run({DD_CMAKE_COMMAND, "--install", DD_BUILD_DIR, "--prefix", prefix.string()}, ::geteuid(), env);
+    const fs::path manifest = fs::path(DD_BUILD_DIR) / "install_manifest.txt";
+    ddsupport::Ran installed;
+    {
+        const ddsupport::ScopedWorkingFolder from(top.path().string());
+        installed = ddsupport::run({"/bin/sh", "-c", "umask 000 && exec \"$0\" \"$@\"", DD_CMAKE_COMMAND, "--install",
+                                    DD_BUILD_DIR, "--prefix", prefix.string()},
+                                   ::geteuid(), env);
+    }
+    // The manifest is the build folder's, made under that umask too.
+    fs::permissions(manifest, fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
     ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
-    const fs::path root = destdir / prefix.relative_path(), folder = root / "lib/ddhost";
+    const fs::path root = destdir / (top.path() / prefix).relative_path(), folder = root / "lib/ddhost";
+    for (const auto& entry : fs::recursive_directory_iterator(destdir)) {
+        if (entry.is_symlink()) continue;
+        EXPECT_EQ(entry.status().permissions() & (fs::perms::group_write | fs::perms::others_write), fs::perms::none)
+            << entry.path();
+    }
     EXPECT_EQ(fs::read_symlink(root / "bin/ddhost"), "../lib/ddhost/ddhost");
+    EXPECT_TRUE(fs::is_regular_file(root / "bin/ddhost")) << "the link leads nowhere";
+    std::vector<std::string> listed;
+    std::istringstream lines(ddsupport::slurp(manifest));
+    for (std::string line; std::getline(lines, line);) listed.push_back(line);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), (top.path() / prefix / "bin/ddhost").string()), listed.end())
+        << ddsupport::slurp(manifest);
+    expectRunPathsOriginAlone(destdir);
     const std::string path = (root / "bin").string() + ":/usr/bin:/bin";
     const ddsupport::ScopedEnv pathEnv("PATH", path);
     const ddsupport::ScopedWorkingFolder in(here.string());
     // The system loader says which libraries it loads.
-    const ddsupport::Ran r = ddsupport::run({"ddhost", "info", "--json"}, ::geteuid(),
-                                            std::vector<std::string>{"PATH=" + path, "HOME=" + here.string(), "LD_DEBUG=libs"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const auto info = nlohmann::json::parse(r.out);
-    EXPECT_EQ(info["DeviceName"], "Fluvant / 83 / V1.02.0x");
-    EXPECT_EQ(info["ServerPath"], folder.string());
-    EXPECT_NE(r.err.find("calling init: " + (folder / "libddplatform.so").string() + "\n"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find(fs::path(DD_DDHOST_PATH).parent_path().string()), std::string::npos) << r.err;
+    std::vector<uid_t> users = {::geteuid()};
+    if (::geteuid() == 0) users.push_back(65534);
+    for (const uid_t uid : users) {
+        SCOPED_TRACE("uid " + std::to_string(uid));
+        const ddsupport::Ran r = ddsupport::run({"ddhost", "info", "--json"}, uid,
+                                                std::vector<std::string>{"PATH=" + path, "HOME=" + here.string(), "LD_DEBUG=libs"});
+        if (uid != ::geteuid() && r.status == 127)
+            continue;  // the folders above TMPDIR are closed to that user: nothing to learn of the install
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto info = nlohmann::json::parse(r.out);
+        EXPECT_EQ(info["DeviceName"], "Fluvant / 83 / V1.02.0x");
+        EXPECT_EQ(info["ServerPath"], folder.string());
+        EXPECT_NE(r.err.find("calling init: " + (folder / "libddplatform.so").string() + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(fs::path(DD_DDHOST_PATH).parent_path().string()), std::string::npos) << r.err;
+    }
+    expectRunsAmidJunkLibraries({(root / "bin/ddhost").string(), "info"},
+                                {folder / "ddhost", folder / "libddplatform.so", folder / fs::path(DD_SERVER_PATH).filename()});
 }
 
 // Without a /proc that shows ddhost's process no server file is found or
