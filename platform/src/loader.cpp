@@ -12,6 +12,7 @@
 
 #include "module.h"
 #include "platform/module.h"
+#include "registry_internal.h"
 #include "server_check.h"
 #include "platform/fd.h"
 
@@ -29,8 +30,10 @@ std::string loaderError(const std::string& name) {
 }
 
 // Opens and checks a server file by its absolute path.
-FileDescriptor openServerFile(const std::string& path, struct stat& st) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+FileDescriptor openServerFile(const std::string& path, ServerSource source, struct stat& st) {
+    FileDescriptor fd = source == ServerSource::registry
+                            ? registry_detail::openTrustedServerFile(path)
+                            : FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd || ::fstat(fd.get(), &st) != 0)
         throw std::runtime_error("cannot load " + path + ": " + std::generic_category().message(errno));
     detail::checkServerFile(fd.get(), st, path);
@@ -50,9 +53,9 @@ std::string absolute(const std::string& path) {
 
 }  // namespace
 
-LoadedServer::LoadedServer(const std::string& path) : path_(absolute(path)) {
+LoadedServer::LoadedServer(const std::string& path, ServerSource source) : path_(absolute(path)) {
     struct stat st {};
-    FileDescriptor fd = openServerFile(path_, st);
+    FileDescriptor fd = openServerFile(path_, source, st);
     // The file checked is the file mapped: loaded through its descriptor.
     name_ = detail::holdForLoading(std::move(fd), st, path_);
     auto fail = [&](const std::string& why) {

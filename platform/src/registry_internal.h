@@ -85,6 +85,39 @@ auto withMemory(const std::string& file, F f) -> decltype(f()) {
 // The report of this thread's registry operation (see lastRegistryReport).
 RegistryReport& report();
 
+// ---- What a walk leads to (registry_trust.cpp) ----
+
+// The registry, or a server file that a registry names, which is held to the
+// registry's rule: the messages name it, and their remedies say what to use
+// in its place.
+struct Subject {
+    const char* noun;     // "registry"
+    const char* instead;  // "set DD_PLATFORM_REGISTRY to a registry in a folder of your own"
+};
+extern const Subject kRegistrySubject, kServerFileSubject;
+// What this thread's walks lead to: the registry unless a WalkingTo says otherwise.
+const Subject& subject();
+class WalkingTo {
+public:
+    explicit WalkingTo(const Subject& s);
+    ~WalkingTo();
+    WalkingTo(const WalkingTo&) = delete;
+    WalkingTo& operator=(const WalkingTo&) = delete;
+
+private:
+    const Subject* before_;
+};
+// "the registry R", "the server file S".
+inline std::string the(const std::string& path) { return std::string("the ") + subject().noun + " " + path; }
+
+// Opens the server file at `path` for reading when the registry's rule
+// trusts it as it trusts a registry: every link and folder on its way, its
+// folder and the file belong to the user running or to root, and no one else
+// may change them. Each is judged on what was opened, and the file opened is
+// the one judged. Throws RegistryError naming what is wrong and what to do,
+// and std::runtime_error ("cannot load PATH: reason") when it cannot be opened.
+FileDescriptor openTrustedServerFile(const std::string& path);
+
 // ---- The text format (registry_text.cpp) ----
 
 // Throws std::invalid_argument when a field of the entry cannot be stored.
@@ -109,7 +142,7 @@ struct Refusal : RegistryError {
 // done, says what to do (explained).
 struct OwnedByOther : Refusal {
     OwnedByOther(const std::string& registry, const std::string& what, Step step, std::string path, const struct stat& st)
-        : Refusal("cannot use the registry " + registry + ": " + what),
+        : Refusal("cannot use " + the(registry) + ": " + what),
           registry(registry),
           what(what),
           step(step),

@@ -38,8 +38,8 @@ void checkFileName(const std::string& path, const std::string& link = {}) {
     if (!last.empty() && last != "." && last != "..") return;
     const std::string why = (last.empty() ? std::string("its last part is empty") : "its last part is " + quotedInput(last)) +
                             ", so it names a folder, not a file";
-    if (link.empty()) throw RegistryError("cannot use the registry path " + quotedInput(path) + ": " + why);
-    throw RegistryError("cannot follow the registry link " + link + " to " + quotedInput(path) + ": " + why);
+    if (link.empty()) throw RegistryError("cannot use " + the("path " + quotedInput(path)) + ": " + why);
+    throw RegistryError("cannot follow " + the("link " + link) + " to " + quotedInput(path) + ": " + why);
 }
 
 // One walk from the registry path to its place, counting the links it follows.
@@ -61,7 +61,7 @@ public:
             shown = fromShown;
         }
         const std::string folder = shown.empty() ? "." : shown;
-        if (!fd) failErrno("cannot read the registry ", registry_, ": cannot open the folder ", folder);
+        if (!fd) failErrno("cannot read ", the(registry_), ": cannot open the folder ", folder);
         if (absolute || from == AT_FDCWD) ensureTrusted(fd.get(), Step::folder, folder, registry_);
         return fd;
     }
@@ -78,9 +78,9 @@ public:
                 missing.assign(parts.begin() + std::ptrdiff_t(i), parts.end());
                 return at;
             }
-            if (!next) failErrno("cannot read the registry ", registry_);
+            if (!next) failErrno("cannot read ", the(registry_));
             struct stat st {};
-            if (::fstat(next.get(), &st) != 0) failErrno("cannot read the registry ", registry_);
+            if (::fstat(next.get(), &st) != 0) failErrno("cannot read ", the(registry_));
             if (S_ISLNK(st.st_mode)) {
                 ensureTrusted(st, Step::link, path, registry_);
                 const std::string to = target(next.get(), path);
@@ -96,7 +96,7 @@ public:
                 }
                 continue;
             }
-            if (!S_ISDIR(st.st_mode)) fail("cannot read the registry " + registry_, ENOTDIR);
+            if (!S_ISDIR(st.st_mode)) fail("cannot read " + the(registry_), ENOTDIR);
             ensureTrusted(st, Step::folder, path, registry_);
             at = std::move(next);
             shown = path;
@@ -106,23 +106,23 @@ public:
 
     // The target a link holds, read from the link as opened.
     std::string target(int link, const std::string& path) {
-        if (++links_ > kMaxLinks) fail("cannot follow the registry link " + registry_, ELOOP);
+        if (++links_ > kMaxLinks) fail("cannot follow " + the("link " + registry_), ELOOP);
         struct stat st {};
-        if (::fstat(link, &st) != 0) failErrno("cannot follow the registry link ", path);
+        if (::fstat(link, &st) != 0) failErrno("cannot follow ", the("link " + path));
         // The size that fstat tells may be short (links of /proc tell 0): a
         // target that fills the buffer is read again with a larger one.
         std::string to;
         for (size_t size = size_t(st.st_size) + 256;; size *= 2) {
             to.assign(size, '\0');
             const ssize_t n = ::readlinkat(link, "", to.data(), to.size());
-            if (n < 0) failErrno("cannot follow the registry link ", path);
+            if (n < 0) failErrno("cannot follow ", the("link " + path));
             if (size_t(n) < size) {
                 to.resize(size_t(n));
                 break;
             }
-            if (size > kMaxTarget) fail("cannot follow the registry link " + path, ENAMETOOLONG);
+            if (size > kMaxTarget) fail("cannot follow " + the("link " + path), ENAMETOOLONG);
         }
-        if (to.empty()) fail("cannot follow the registry link " + path, ENOENT);
+        if (to.empty()) fail("cannot follow " + the("link " + path), ENOENT);
         return to;
     }
 
@@ -137,12 +137,12 @@ private:
 // does not exist.
 FileDescriptor entryOf(int folder, const std::string& name, const std::string& shown) {
     FileDescriptor fd(::openat(folder, name.c_str(), kPathFlags));
-    if (!fd && errno != ENOENT) failErrno("cannot read the registry ", shown);
+    if (!fd && errno != ENOENT) failErrno("cannot read ", the(shown));
     return fd;
 }
 
 bool isLink(int fd, struct stat& st, const std::string& shown) {
-    if (::fstat(fd, &st) != 0) failErrno("cannot read the registry ", shown);
+    if (::fstat(fd, &st) != 0) failErrno("cannot read ", the(shown));
     return S_ISLNK(st.st_mode);
 }
 

@@ -89,7 +89,7 @@ std::string named(Step step, const std::string& path) {
 }
 
 [[noreturn]] void refuse(const std::string& registry, const std::string& what, const std::string& remedy) {
-    throw Refusal("cannot use the registry " + registry + ": " + what + "; " + remedy);
+    throw Refusal("cannot use " + the(registry) + ": " + what + "; " + remedy);
 }
 
 // Whose rights a walk judges, when not the user running's: another user's,
@@ -125,6 +125,8 @@ struct Judge {
 };
 
 thread_local const Judge* judge = nullptr;
+
+thread_local const Subject* walkingTo = &kRegistrySubject;
 
 // Judges as `j` for the scope.
 class JudgedAs {
@@ -202,6 +204,15 @@ bool mayRemove(const std::string& path) { return ::faccessat(AT_FDCWD, folderOf(
 
 }  // namespace
 
+const Subject kRegistrySubject{"registry", "set DD_PLATFORM_REGISTRY to a registry in a folder of your own"};
+const Subject kServerFileSubject{"server file",
+                                 "register a server file that only you or root may change (one that cmake --install put "
+                                 "where only root may change it, say)"};
+
+const Subject& subject() { return *walkingTo; }
+WalkingTo::WalkingTo(const Subject& s) : before_(walkingTo) { walkingTo = &s; }
+WalkingTo::~WalkingTo() { walkingTo = before_; }
+
 bool trusted(uid_t uid) { return uid == 0 || uid == (judge && judge->user ? judge->user->uid : ::geteuid()); }
 
 void ensureTrusted(const struct stat& st, Step step, const std::string& path, const std::string& registry) {
@@ -231,10 +242,11 @@ void ensureTrusted(const struct stat& st, Step step, const std::string& path, co
             // A shared folder is meant to stay shared: no chmod is offered.
             if (sticky)
                 refuse(registry,
-                       mayWrite("its folder " + path) + " (a shared folder may be on the way to a registry, but may not hold one)",
-                       "set DD_PLATFORM_REGISTRY to a registry in a folder of your own");
+                       mayWrite("its folder " + path) + " (a shared folder may be on the way to a " + subject().noun +
+                           ", but may not hold one)",
+                       subject().instead);
             refuse(registry, mayWrite("its folder " + path),
-                   "set DD_PLATFORM_REGISTRY to a registry in a folder of your own, or " + chmodGoW(st, path));
+                   subject().instead + std::string(", or ") + chmodGoW(st, path));
         case Step::registry:
             refuse(registry, everyone ? "everyone may write it" : "its group may write it", chmodGoW(st, path));
         case Step::link:
@@ -244,7 +256,7 @@ void ensureTrusted(const struct stat& st, Step step, const std::string& path, co
 
 void ensureTrusted(int fd, Step step, const std::string& path, const std::string& registry) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) failErrno("cannot read the registry ", registry);
+    if (::fstat(fd, &st) != 0) failErrno("cannot read ", the(registry));
     ensureTrusted(st, step, path, registry);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/error_info.h"
 #include "platform/module.h"
+#include "registry_internal.h"
 
 namespace platform {
 
@@ -63,6 +64,11 @@ HResult ServerModule::registerServer() {
         std::vector<RegistryEntry> entries;
         for (size_t i = 0; i < count_; ++i)
             entries.push_back({classes_[i].clsid, classes_[i].name, file, classes_[i].threading ? classes_[i].threading : ""});
+        // No file that the registry's rule refuses is recorded; what no
+        // registry can store is said first.
+        for (const auto& e : entries) registry_detail::checkEntry(e);
+        registry_detail::report() = {};  // no earlier operation's refusal is said for this one
+        static_cast<void>(registry_detail::openTrustedServerFile(file));  // judged, then closed
         registryUpdate(entries, {});
     });
 }

@@ -623,3 +623,108 @@ TEST(RegistryTrust, AnOwnerThatTheUserNamespaceDoesNotMapIsNoOneToRunAs) {
                     kClassName, "", within};
     pasteEachExample(e, "/usr/bin:/bin");
 }
+
+namespace {
+
+// A server file that a registry names is held to the registry's own rule: for
+// root, --class loads no file that another user owns or may change (nor one
+// reached through such a folder or link), and register records none, each
+// saying why before anything is loaded; root's own file, in root's closed
+// folder, as cmake --install puts it, registers and loads.
+TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: to give a server file and its folders to another user";
+    const ddsupport::PrivateFolder top("ddhost-server-trust-"), marks("ddhost-loaded-", 0777);
+    const fs::path marker = marks.path() / "loaded";
+    const ddsupport::ScopedEnv markerEnv("DD_TEST_LOADED_MARKER", marker.string());
+    const fs::path registryFile = top.path() / "registry";
+    const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registryFile.string());
+    const std::string server = fs::path(DD_SERVER_PATH).filename().string();
+    const std::string instead =
+        "register a server file that only you or root may change (one that cmake --install put where only root may "
+        "change it, say)";
+    const uid_t root = 0, u = kNobody;
+    const struct {
+        const char* name;
+        // Makes the folder in `t` that holds the server files; returns it as the registry names it.
+        std::function<fs::path(const fs::path& t)> make;
+        std::string refusal;  // of the file as the registry names it; empty: loaded
+        bool registers;       // register records the file's real path, through no link
+    } rows[] = {
+        {"another user's file in another user's folder",
+         [&](const fs::path& t) {
+             folder(t / "theirs", u, 0755);
+             return t / "theirs";
+         },
+         "the folder {t}/theirs belongs to uid 65534 (nobody); " + instead, false},
+        {"root's file in a folder everyone may write",
+         [&](const fs::path& t) {
+             folder(t / "open", root, 0777);
+             return t / "open";
+         },
+         "everyone may write the folder {t}/open, and it has no sticky bit; chmod go-w {t}/open", false},
+        {"root's file in a shared folder",
+         [&](const fs::path& t) {
+             folder(t / "shared", root, 01777);
+             return t / "shared";
+         },
+         "everyone may write its folder {t}/shared (a shared folder may be on the way to a server file, but may not "
+         "hold one); " + instead, false},
+        {"root's folder through another user's link",
+         [&](const fs::path& t) {
+             folder(t / "lib", root, 0755);
+             link(t / "to-lib", t / "lib", u);
+             return t / "to-lib";
+         },
+         "the link {t}/to-lib belongs to uid 65534 (nobody); " + instead, true},
+        {"root's own file in root's closed folder", [&](const fs::path& t) {
+             folder(t / "lib", root, 0755);
+             return t / "lib";
+         },
+         "", true},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const fs::path t = top.path() / ("row" + std::to_string(i));
+        fs::create_directory(t);
+        const fs::path place = row.make(t), real = fs::canonical(place);
+        // A real server file, and one that tells when it is loaded, owned as the folder is.
+        for (const auto& [from, name] : {std::pair{fs::path(DD_SERVER_PATH), server}, {DD_LOADED_MARKER_PATH, "marker.dll"}}) {
+            fs::copy_file(from, real / name);
+            struct stat st {};
+            ASSERT_EQ(::stat(real.c_str(), &st), 0);
+            ASSERT_EQ(::chown((real / name).c_str(), st.st_uid, st.st_gid), 0);
+        }
+        fs::remove(registryFile);
+        fs::remove(marker);
+        std::string refusal = row.refusal;
+        for (size_t at; (at = refusal.find("{t}")) != std::string::npos;) refusal.replace(at, 3, t.string());
+
+        const Ran reg = ddhostAs(root, {"--server", (place / server).string(), "register"});
+        // The entry's file, as register records it, is the module's real path.
+        const std::string recorded = (real / server).string();
+        if (row.registers) {
+            EXPECT_EQ(reg.status, 0) << reg.err;
+            EXPECT_NE(slurp(registryFile).find("\t" + recorded + "\t"), std::string::npos);
+            const Ran byName = ddhostAs(root, {"--class", kClassName, "info"});
+            EXPECT_EQ(byName.status, 0) << byName.err;
+        } else {
+            EXPECT_EQ(reg.status, 5) << reg.err;
+            EXPECT_EQ(reg.err, "ddhost: DllRegisterServer failed (0x80040201): cannot use the server file " + recorded +
+                                   ": " + refusal + "\n");
+            EXPECT_FALSE(fs::exists(registryFile)) << slurp(registryFile);
+        }
+        // An entry that names the file through the folder as the row gives it.
+        file(registryFile, root, 0644, kClassId + "\t" + kClassName + "\t" + (place / "marker.dll").string() + "\tApartment\n");
+        const Ran byName = ddhostAs(root, {"--class", kClassName, "info"});
+        if (refusal.empty()) {
+            EXPECT_TRUE(fs::exists(marker)) << byName.err;  // loaded: it is no server, which ddhost then says
+            continue;
+        }
+        EXPECT_EQ(byName.status, 3) << byName.err;
+        EXPECT_EQ(byName.err, "ddhost: cannot use the server file " + (place / "marker.dll").string() + ": " + refusal + "\n");
+        EXPECT_FALSE(fs::exists(marker)) << "the server file that the registry names was loaded";
+    }
+}
+
+}  // namespace

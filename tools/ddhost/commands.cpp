@@ -443,9 +443,9 @@ void noticeNameClashes(const std::vector<platform::Guid>& ids) {
 
 }  // namespace
 
-int runRegister(const std::string& serverPath, bool unregister) {
+int runRegister(const ServerFile& serverFile, bool unregister) {
     std::optional<platform::LoadedServer> server;
-    loadServer(server, serverPath);
+    loadServer(server, serverFile);
     std::vector<platform::Guid> ids;
     const platform::ResourceTable* res = server->resources();
     if (res && res->typeLib)

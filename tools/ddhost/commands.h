@@ -66,6 +66,6 @@ int runMethod(Component& c, const std::string& name, const ValueOptions& values,
 // (forgets), or that none of the server's classes was registered, and where
 // the registry is; kRegistryFailed with the server's reason when the call
 // fails.
-int runRegister(const std::string& serverPath, bool unregister);
+int runRegister(const ServerFile& serverFile, bool unregister);
 
 }  // namespace ddhost

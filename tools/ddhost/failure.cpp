@@ -149,9 +149,9 @@ void reportRunningAsOwner(const std::vector<std::string>& arguments) {
     report("to run this as " + who + ": " + command);
 }
 
-void loadServer(std::optional<platform::LoadedServer>& server, const std::string& path) {
+void loadServer(std::optional<platform::LoadedServer>& server, const ServerFile& file) {
     try {
-        server.emplace(path);
+        server.emplace(file.path, file.source);
     } catch (const std::exception& e) {
         throw LoadError(e.what());
     }

@@ -46,7 +46,14 @@ int reportFailure(const std::exception_ptr& failure);
 // namespace does not map the owner), why not. Nothing after any other failure.
 void reportRunningAsOwner(const std::vector<std::string>& arguments);
 
+// A server file, and on whose word it is loaded: given by path, or named by
+// a registry entry (then held to the registry's rule).
+struct ServerFile {
+    std::string path;
+    platform::ServerSource source = platform::ServerSource::named;
+};
+
 // Loads the server file into server; its failures are LoadErrors.
-void loadServer(std::optional<platform::LoadedServer>& server, const std::string& path);
+void loadServer(std::optional<platform::LoadedServer>& server, const ServerFile& file);
 
 }  // namespace ddhost

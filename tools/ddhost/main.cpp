@@ -104,29 +104,29 @@ ServerClasses classesOf(const platform::LoadedServer& server) {
 }
 
 // Where the server file is: given by path, or found by a class name in the
-// registry (a name on more than one line, or an entry that names no server
-// file, is refused with RegistryError).
-std::string serverPathFor(const std::optional<std::string>& path, const std::optional<std::string>& className) {
-    if (!className) return path ? *path : defaultServerPath();
+// registry, on whose word it is then loaded (a name on more than one line, or
+// an entry that names no server file, is refused with RegistryError).
+ddhost::ServerFile serverFileFor(const std::optional<std::string>& path, const std::optional<std::string>& className) {
+    if (!className) return {path ? *path : defaultServerPath()};
     auto entry = platform::registryFindByName(*className);
     if (!entry) throw LoadError("class " + ddhost::quotedInput(*className) + " is not registered in " + platform::registryPath());
     if (entry->serverFile.empty())
         throw platform::RegistryError("the class " + ddhost::quotedInput(entry->name) + " in the registry " +
                                       platform::registryPath() + " names no server file");
-    return entry->serverFile;
+    return {entry->serverFile, platform::ServerSource::registry};
 }
 
 // A loaded server with the host stand-in and the data model, every item registered.
 class Session {
 public:
-    explicit Session(const std::string& serverPath) {
-        ddhost::loadServer(server_, serverPath);
+    explicit Session(const ddhost::ServerFile& serverFile) {
+        ddhost::loadServer(server_, serverFile);
         ids_ = classesOf(*server_);
         hostlib::registerClasses();
         host_.emplace();
         info_ = server_->create<host::IKernelInformation>(ids_.kernelInformation);
         model_ = server_->create<host::IDDDataModel>(ids_.dataModel);
-        if (!info_ || !model_) throw LoadError("cannot load " + serverPath + ": the server cannot create its public classes");
+        if (!info_ || !model_) throw LoadError("cannot load " + serverFile.path + ": the server cannot create its public classes");
         hostlib::registerAll(*model_, *host_);
     }
     ~Session() {
@@ -270,9 +270,9 @@ int runDdhost(int argc, char** argv) {
             for (auto* option : kindOptions)
                 if (option->count()) kind = ddhost::kindByName(kindArg).name;  // an unknown kind is refused before anything loads
             ensureProcShowsThisProcess();
-            const std::string path = serverPathFor(given(serverOption, serverPath), given(classOption, className));
-            if (reg->parsed() || unreg->parsed()) return ddhost::runRegister(path, unreg->parsed());
-            Session s(path);
+            const ddhost::ServerFile file = serverFileFor(given(serverOption, serverPath), given(classOption, className));
+            if (reg->parsed() || unreg->parsed()) return ddhost::runRegister(file, unreg->parsed());
+            Session s(file);
             ddhost::Component c{s.info(), s.model(), s.host(), s.server().resources()};
             if (info->parsed()) return ddhost::runInfo(c, asJson);
             if (items->parsed()) return ddhost::runItems(c, kind);

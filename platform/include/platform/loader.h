@@ -7,6 +7,13 @@
 
 namespace platform {
 
+// On whose word a server file is loaded: the caller's, who names the file,
+// or a registry's, whose entry names it. A file on a registry's word is held
+// to the registry's rule (registry.h): it, its folder and every link and
+// folder on its way belong to the user running or to root, and no one else
+// may change them; otherwise nothing is loaded.
+enum class ServerSource { named, registry };
+
 // A server file loaded into the host by path, reached through its exports.
 class PLATFORM_API LoadedServer {
 public:
@@ -17,8 +24,10 @@ public:
     // byte order and architecture whose program headers and loadable segments
     // lie inside it and whose dynamic segment is whole, naming each table it
     // checks once; the loader then maps the file checked, through its open
-    // descriptor. A read error is reported with its reason.
-    explicit LoadedServer(const std::string& path);
+    // descriptor. A read error is reported with its reason. From a registry,
+    // a file that breaks the registry's rule throws RegistryError, before
+    // anything is loaded.
+    explicit LoadedServer(const std::string& path, ServerSource source = ServerSource::named);
     ~LoadedServer();
     LoadedServer(const LoadedServer&) = delete;
     LoadedServer& operator=(const LoadedServer&) = delete;

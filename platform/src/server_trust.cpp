@@ -1,0 +1,31 @@
+// A server file that a registry names is held to the registry's own rule
+// before it is loaded or recorded: the registry trusts no file that another
+// user may change, so that no one else's code runs on its word.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+#include "registry_internal.h"
+
+namespace platform::registry_detail {
+
+FileDescriptor openTrustedServerFile(const std::string& path) {
+    const WalkingTo server(kServerFileSubject);
+    try {
+        const Place p = locate(path);
+        FileDescriptor fd;
+        errno = ENOENT;
+        if (p.missing.empty())
+            fd.reset(::openat(p.folder.get(), p.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        if (!fd) throw std::runtime_error("cannot load " + path + ": " + reason(errno));
+        ensureTrusted(fd.get(), Step::registry, p.path, p.path);
+        return fd;
+    } catch (const OwnedByOther& refusal) {
+        // No one else's file is run on the registry's word: none is named to run as.
+        throw RegistryError("cannot use " + the(refusal.registry) + ": " + refusal.what + "; " + subject().instead);
+    }
+}
+
+}  // namespace platform::registry_detail
