@@ -60,8 +60,36 @@ Account accountOf(uid_t uid, gid_t gid) {
 // The user's name in the user database, if it has one.
 std::optional<std::string> nameOf(uid_t uid) { return accountOf(uid, 0).name; }
 
-// "uid 1000 (alice)", or "uid 1000" for one the user database does not know.
+// The uid that a user namespace shows for every owner that it does not map.
+uid_t overflowUid() {
+    std::ifstream file("/proc/sys/kernel/overflowuid");
+    unsigned long uid = 65534;  // the kernel's default
+    file >> uid;
+    return uid_t(uid);
+}
+
+// Whether what shows as `uid` may belong to a user that this process's user
+// namespace does not map (/proc/self/uid_map): one it does not map, or, where
+// it does not map every uid (the first maps them all: "0 0 4294967295"), its
+// overflow uid, which every owner that it does not map shows as, whether it
+// maps that uid or not. False where the map cannot be read.
+bool unmappedHere(uid_t uid) {
+    std::ifstream map("/proc/self/uid_map");
+    if (!map) return false;
+    unsigned long long inside = 0, outside = 0, count = 0, all = 0;
+    bool mapped = false;
+    while (map >> inside >> outside >> count) {
+        mapped = mapped || (uid >= inside && uid - inside < count);
+        all += count;
+    }
+    return !mapped || (all < 4294967295ULL && uid == overflowUid());
+}
+
+// "uid 1000 (alice)", or "uid 1000" for one the user database does not know;
+// no name for a uid that may stand for a user whom this namespace does not map.
 std::string whose(uid_t uid) {
+    if (unmappedHere(uid))
+        return "uid " + std::to_string(uid) + " (the uid that this user namespace shows for every owner that it does not map)";
     const auto name = nameOf(uid);
     return "uid " + std::to_string(uid) + (name ? " (" + shownText(*name) + ")" : "");
 }
@@ -188,17 +216,6 @@ std::optional<std::string> registryFor(const Account& user, Access access) {
     return path;
 }
 
-// Whether this process's user namespace maps `uid` (/proc/self/uid_map); true
-// where the map cannot be read.
-bool mappedHere(uid_t uid) {
-    std::ifstream map("/proc/self/uid_map");
-    if (!map) return true;
-    unsigned long long inside = 0, outside = 0, count = 0;
-    while (map >> inside >> outside >> count)
-        if (uid >= inside && uid - inside < count) return true;
-    return false;
-}
-
 // Whether the user running may remove what lies at `path`: write its folder.
 bool mayRemove(const std::string& path) { return ::faccessat(AT_FDCWD, folderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0; }
 
@@ -263,9 +280,9 @@ void ensureTrusted(int fd, Step step, const std::string& path, const std::string
 std::string explained(const OwnedByOther& refusal, Access access) {
     const Account owner = accountOf(refusal.uid, refusal.gid);
     const std::string own = "set DD_PLATFORM_REGISTRY to a registry of your own";
-    // What belongs to a user that this user namespace does not map is neither
-    // done as that user nor given away.
-    const bool mapped = mappedHere(owner.uid);
+    // What may belong to a user that this user namespace does not map is
+    // neither done as that user nor given away.
+    const bool mapped = !unmappedHere(owner.uid);
     if (!mapped) report().unmappedOwner = owner.uid;
     std::string remedy;
     if (const auto path = mapped ? registryFor(owner, access) : std::nullopt) {
@@ -292,6 +309,10 @@ std::string explained(const OwnedByOther& refusal, Access access) {
         if (mapped) remedy += " or " + with(root ? "give it to root" : removes ? "have root give it to you" : "give it to you", chown);
         if (!commands) remedy += " (" + noCommandFor(refusal.path) + ")";
         remedy += ", or " + own;
+    } else if (!mapped && refusal.path == "/") {
+        // A path that starts at / passes through it; a relative one starts at the current folder.
+        remedy = "no registry whose path starts at / can be used in this user namespace: run the program outside it, in a "
+                 "user namespace that maps the owner of /";
     } else {
         remedy = own;  // no one but its owner could change that, and the owner could not use it
     }

@@ -4,17 +4,24 @@
 #include <grp.h>
 #include <pwd.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "../support/files.h"
@@ -105,6 +112,26 @@ std::string whyNobodyCannotRunDdhost() {
     return "ddhost cannot run as uid 65534 here (exit " + std::to_string(probe.status) + "): " +
            (probe.status == 127 ? "it cannot reach " + std::string(DD_DDHOST_PATH) + ", whose folders are closed to others"
                                 : probe.err);
+}
+
+// The uid that a user namespace shows for every owner that it does not map.
+uid_t overflowUid() {
+    unsigned long uid = 65534;
+    std::ifstream("/proc/sys/kernel/overflowuid") >> uid;
+    return uid_t(uid);
+}
+
+// Why no one is named to run as uid 65534 here, or nothing: in a user
+// namespace that does not map every uid, it is the overflow uid, which may
+// stand for any owner that the namespace does not map.
+std::string whyNoOneRunsAsNobody() {
+    std::ifstream map("/proc/self/uid_map");
+    unsigned long long inside = 0, outside = 0, count = 0, all = 0;
+    if (!map) return "";
+    while (map >> inside >> outside >> count) all += count;
+    if (all >= 4294967295ULL || overflowUid() != kNobody) return "";
+    return "uid 65534 is the overflow uid of this user namespace, which does not map every uid: no one is named to run "
+           "as it here";
 }
 
 struct Row {
@@ -339,6 +366,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
          ""},
     };
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
 
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
@@ -440,6 +468,9 @@ struct Example {
     std::string registerSays = "";
     // The command that ddhost is run under (unshare ...), if any.
     std::vector<std::string> within = {};
+    // What each refusal says besides, and words that none says.
+    std::string alsoSays = "";
+    std::vector<std::string> neverSays = {};
 };
 
 // Each of register, --class and unregister is refused to `e.runner` on a
@@ -483,6 +514,8 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
                 EXPECT_EQ(refused.err.find(absent), std::string::npos) << refused.err;
             continue;
         }
+        EXPECT_NE(refused.err.find(e.alsoSays), std::string::npos) << refused.err;
+        for (const auto& word : e.neverSays) EXPECT_EQ(refused.err.find(word), std::string::npos) << word << ": " << refused.err;
         if (!e.noCommand.empty()) {
             const std::string lead = "\nddhost: no command is given to run this as ";
             const size_t at = refused.err.find(lead);
@@ -535,6 +568,7 @@ TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
     if (shell.empty()) GTEST_SKIP() << GetParam().argv.front() << " is not installed: nothing is pasted into it";
     if (::geteuid() != 0) GTEST_SKIP() << "needs root: to be refused a user's registry, and to run as that user";
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
     // A PATH with the commands the examples use (printf, which some shells
     // lack as a builtin), and no sudo.
     const ddsupport::PrivateFolder bin("ddhost-bin-");
@@ -594,6 +628,7 @@ INSTANTIATE_TEST_SUITE_P(Shells, PastedInto, ::testing::ValuesIn(ddsupport::past
 TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root: to be refused a user's registry, and to run as users";
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
     if (::getpwuid(kSomeoneElse)) GTEST_SKIP() << "uid 65533 has a name in the user database here";
     const Example examples[] = {
         {kSomeoneElse, kNobody, "home", false, "", "registry",
@@ -607,21 +642,121 @@ TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
     }
 }
 
-// Root of a user namespace that maps root alone sees another user's folder as
-// the namespace's overflow uid's, whom nothing there can run as: no command,
-// and no remedy to run as that user.
-TEST(RegistryTrust, AnOwnerThatTheUserNamespaceDoesNotMapIsNoOneToRunAs) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root: to give a folder to another user";
-    const std::vector<std::string> within = {"unshare", "--user", "--map-root-user"};
-    std::vector<std::string> probe = within;
-    probe.push_back("/bin/true");
-    if (const Ran r = ddsupport::run(probe); r.status != 0)
-        GTEST_SKIP() << "no user namespace can be made here (unshare exits " << r.status << "): " << r.err;
-    const Example e{0, kNobody, "home", false, "", "registry",
-                    "its owner, whom this user namespace does not map (it shows them as uid 65534): nothing here can "
-                    "run as a user that it does not map",
-                    kClassName, "", within};
-    pasteEachExample(e, "/usr/bin:/bin");
+namespace {
+
+// A user namespace of its own, held by a child, that maps each of `ids` (as
+// uids and as gids) to itself, which needs root; `why` says why there is none.
+// `enter` runs a program in it as its root.
+class HeldNamespace {
+public:
+    explicit HeldNamespace(const std::vector<uid_t>& ids) {
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+        pid_ = ::fork();
+        if (pid_ < 0) throw std::system_error(errno, std::generic_category(), "fork");
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // not left behind by a test that is killed
+            const int err = ::unshare(CLONE_NEWUSER) == 0 ? 0 : errno;
+            if (::write(ready[1], &err, sizeof err) != sizeof err) ::_exit(1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        int err = EIO;
+        const bool read = ::read(ready[0], &err, sizeof err) == sizeof err;
+        ::close(ready[0]);
+        if (!read || err != 0) {
+            why = "no user namespace can be made here: " + std::string(std::strerror(err));
+            return;
+        }
+        std::string map;
+        for (const uid_t id : ids) map += std::to_string(id) + " " + std::to_string(id) + " 1\n";
+        for (const char* file : {"uid_map", "gid_map"}) {
+            const std::string path = "/proc/" + std::to_string(pid_) + "/" + file;
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            const bool written = fd >= 0 && ::write(fd, map.data(), map.size()) == ssize_t(map.size());
+            const int e = errno;
+            if (fd >= 0) ::close(fd);
+            if (!written) {
+                why = "cannot write " + path + ": " + std::strerror(e);
+                return;
+            }
+        }
+    }
+    ~HeldNamespace() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    HeldNamespace(const HeldNamespace&) = delete;
+    HeldNamespace& operator=(const HeldNamespace&) = delete;
+
+    std::vector<std::string> enter() const { return {"nsenter", "--target", std::to_string(pid_), "--user"}; }
+
+    std::string why;
+
+private:
+    pid_t pid_ = -1;
+};
+
+}  // namespace
+
+// Where this user namespace shows the owner as its overflow uid, it may not
+// map that owner: no one is named to run as, no command is given, and the
+// overflow uid is not named as the user whose uid it is in the user database.
+// Root of a namespace that maps root alone, or root and uid 65534 too (as a
+// rootless container's does), sees another user's folder so; a user's
+// `unshare -r` sees / so, through which no registry path from / can be used.
+TEST(RegistryTrust, AnOwnerThatTheUserNamespaceMayNotMapIsNoOneToRunAs) {
+    if (const uid_t overflow = overflowUid(); overflow != kNobody)
+        GTEST_SKIP() << "the overflow uid here is " << overflow << ", not 65534";
+    const bool root = ::geteuid() == 0;
+    std::optional<HeldNamespace> rootAndNobody;
+    if (root) rootAndNobody.emplace(std::vector<uid_t>{0, kNobody});
+    const uid_t user = root ? kNobody : ::geteuid();
+    const std::string noOne = "its owner, shown as uid 65534, the uid that this user namespace shows for every owner that "
+                              "it does not map: nothing here can run as a user that it does not map";
+    const std::string shown =
+        "belongs to uid 65534 (the uid that this user namespace shows for every owner that it does not map); ";
+    const std::string own = "set DD_PLATFORM_REGISTRY to a registry of your own\n";
+    struct Case {
+        const char* name;
+        std::string cannot;  // why the runner cannot arrange it; empty: it can
+        Example e;
+    };
+    const Case cases[] = {
+        {"root of a namespace that maps root alone", root ? "" : "needs root: to give a folder to another user",
+         {0, kNobody, "home", false, "", "registry", noOne, kClassName, "", {"unshare", "--user", "--map-root-user"},
+          "/home " + shown + own, {"nobody"}}},
+        // Running as uid 65534 would not reach uid 65533's folder.
+        {"root of a namespace that maps root and uid 65534",
+         root ? rootAndNobody->why : "needs root: to map uid 65534 as it is",
+         {0, kSomeoneElse, "home", false, "", "registry", noOne, kClassName, "",
+          root ? rootAndNobody->enter() : std::vector<std::string>{}, "/home " + shown + own, {"nobody"}}},
+        {"a user's unshare -r", root ? whyNobodyCannotRunDdhost() : "",
+         {user, user, "home", false, "", "registry", noOne, kClassName, "", {"unshare", "-r"},
+          "the folder / " + shown +
+              "no registry whose path starts at / can be used in this user namespace: run the program outside it, in a "
+              "user namespace that maps the owner of /\n",
+          {"nobody", "DD_PLATFORM_REGISTRY"}}},
+    };
+    std::string skipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why = c.cannot;
+        if (why.empty()) {
+            std::vector<std::string> probe = c.e.within;
+            probe.push_back("/bin/true");
+            if (const Ran r = ddsupport::run(probe, c.e.runner); r.status != 0)
+                why = "cannot arrange such a user namespace here (" + probe.front() + " exits " + std::to_string(r.status) +
+                      "): " + r.err;
+        }
+        if (!why.empty()) {
+            skipped += std::string("\n") + c.name + ": " + why;
+            continue;
+        }
+        pasteEachExample(c.e, "/usr/bin:/bin");
+    }
+    if (!skipped.empty()) GTEST_SKIP() << "not run:" << skipped;
 }
 
 namespace {

@@ -152,9 +152,10 @@ struct RegistryReport {
     // the registry's way belongs to another user, who could do what was
     // refused by the rule above and the modes on the way.
     std::optional<User> refusedFor;
-    // Set when it belongs to a user that this process's user namespace does
-    // not map, which the namespace shows as this uid (its overflow uid): no
-    // one here can run as that user or give that user's files away.
+    // Set when it may belong to a user that this process's user namespace
+    // does not map: it shows as this uid, the namespace's overflow uid, as
+    // every owner that it does not map does. No one here can run as such a
+    // user or give that user's files away.
     std::optional<uid_t> unmappedOwner;
 };
 PLATFORM_API RegistryReport lastRegistryReport();
