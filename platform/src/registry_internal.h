@@ -159,7 +159,9 @@ struct OwnedByOther : Refusal {
 // The refusal's message with what to do: run as the owner where the owner
 // could do what `access` asks of this registry (the thread's report then
 // names the owner and the registry's path for them), else a remedy that
-// another can apply, or none but a registry of one's own.
+// another can apply, or none but a registry of one's own. For a server file
+// that a registry names, no one is named to run as: another server file is
+// what to use.
 std::string explained(const OwnedByOther& refusal, Access access);
 
 // Whether the user running may use what `uid` owns: the effective uid's own

@@ -278,6 +278,15 @@ void ensureTrusted(int fd, Step step, const std::string& path, const std::string
 }
 
 std::string explained(const OwnedByOther& refusal, Access access) {
+    // A path that starts at / passes through it; a relative one starts at the current folder.
+    const std::string outsideThisNamespace = std::string("no ") + subject().noun +
+                                             " whose path starts at / can be used in this user namespace: run the program "
+                                             "outside it, in a user namespace that maps the owner of /";
+    const bool atRoot = refusal.path == "/" && unmappedHere(refusal.uid);
+    // No one else's server file is run on the registry's word: no one is named to run as.
+    if (&subject() == &kServerFileSubject)
+        return "cannot use " + the(refusal.registry) + ": " + refusal.what + "; " +
+               (atRoot ? outsideThisNamespace : subject().instead);
     const Account owner = accountOf(refusal.uid, refusal.gid);
     const std::string own = "set DD_PLATFORM_REGISTRY to a registry of your own";
     // What may belong to a user that this user namespace does not map is
@@ -309,10 +318,8 @@ std::string explained(const OwnedByOther& refusal, Access access) {
         if (mapped) remedy += " or " + with(root ? "give it to root" : removes ? "have root give it to you" : "give it to you", chown);
         if (!commands) remedy += " (" + noCommandFor(refusal.path) + ")";
         remedy += ", or " + own;
-    } else if (!mapped && refusal.path == "/") {
-        // A path that starts at / passes through it; a relative one starts at the current folder.
-        remedy = "no registry whose path starts at / can be used in this user namespace: run the program outside it, in a "
-                 "user namespace that maps the owner of /";
+    } else if (atRoot) {
+        remedy = outsideThisNamespace;
     } else {
         remedy = own;  // no one but its owner could change that, and the owner could not use it
     }

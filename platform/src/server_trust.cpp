@@ -23,8 +23,7 @@ FileDescriptor openTrustedServerFile(const std::string& path) {
         ensureTrusted(fd.get(), Step::registry, p.path, p.path);
         return fd;
     } catch (const OwnedByOther& refusal) {
-        // No one else's file is run on the registry's word: none is named to run as.
-        throw RegistryError("cannot use " + the(refusal.registry) + ": " + refusal.what + "; " + subject().instead);
+        throw RegistryError(explained(refusal, Access::read));
     }
 }
 

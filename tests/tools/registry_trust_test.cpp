@@ -732,8 +732,13 @@ TEST(RegistryTrust, AnOwnerThatTheUserNamespaceMayNotMapIsNoOneToRunAs) {
          root ? rootAndNobody->why : "needs root: to map uid 65534 as it is",
          {0, kSomeoneElse, "home", false, "", "registry", noOne, kClassName, "",
           root ? rootAndNobody->enter() : std::vector<std::string>{}, "/home " + shown + own, {"nobody"}}},
+        // The server file that register would record passes through / as well.
         {"a user's unshare -r", root ? whyNobodyCannotRunDdhost() : "",
-         {user, user, "home", false, "", "registry", noOne, kClassName, "", {"unshare", "-r"},
+         {user, user, "home", false, "", "registry", noOne, kClassName,
+          "the folder / " + shown +
+              "no server file whose path starts at / can be used in this user namespace: run the program outside it, in "
+              "a user namespace that maps the owner of /\n",
+          {"unshare", "-r"},
           "the folder / " + shown +
               "no registry whose path starts at / can be used in this user namespace: run the program outside it, in a "
               "user namespace that maps the owner of /\n",
