@@ -26,6 +26,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/error_info.h"
 #include "platform/fd.h"
@@ -46,18 +47,30 @@ namespace {
 constexpr Guid kA = Guid::parse("33333333-0000-0000-0000-00000000000a");
 constexpr Guid kB = Guid::parse("33333333-0000-0000-0000-00000000000b");
 
-// Points the registry at a fresh file in a folder that does not exist yet.
+// Points the registry at a fresh file in a folder that does not exist yet,
+// below a new folder of the test's own.
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ddplatform-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        path_ = (dir_ / "sub" / "registry").string();
+        if (::stat(dir_.c_str(), &made_) != 0) throw std::system_error(errno, std::generic_category(), "stat " + dir_.string());
         registry_.set(path_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-    std::string path_;
+    // Empties the test's folder and gives it back the owner and mode it was
+    // made with, and no default ACL.
+    void emptyFolder() const {
+        if (::chown(dir_.c_str(), made_.st_uid, made_.st_gid) != 0 || ::chmod(dir_.c_str(), 0700) != 0)
+            throw std::system_error(errno, std::generic_category(), "chown or chmod " + dir_.string());
+        static_cast<void>(::removexattr(dir_.c_str(), "system.posix_acl_default"));  // fails when there is none
+        std::vector<fs::path> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path());
+        for (const fs::path& p : names) fs::remove_all(p);
+        if (::chmod(dir_.c_str(), made_.st_mode & 07777) != 0)
+            throw std::system_error(errno, std::generic_category(), "chmod " + dir_.string());
+    }
+    const ddsupport::PrivateFolder folder_{"ddplatform-test-"};
+    const fs::path dir_ = folder_.path();
+    const std::string path_ = (dir_ / "sub" / "registry").string();
+    struct stat made_ {};
     // Restored whatever the test set them to.
     ScopedEnv registry_{"DD_PLATFORM_REGISTRY", std::nullopt};
     ScopedEnv lockTimeout_{"DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", std::nullopt};
@@ -363,8 +376,7 @@ class RegistryFileTest : public RegistryTest {
 protected:
     void check(const Row& row, bool registering, const Expect& expect) {
         SCOPED_TRACE(row.name + (registering ? ": register" : ": unregister"));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        emptyFolder();
         // The registry's folder: the user's who runs the row, no one else may write it.
         fs::permissions(dir_, fs::perms(0755));
         if (row.unprivileged) ownedByNobody(dir_);
@@ -729,7 +741,6 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), false, false, nullptr, true},
     };
-    fs::create_directories(dir_);
     const bool xattrs = xattrsSupported(dir_);
     for (const Row& row : rows) {
         if (row.xattrs && !xattrs) GTEST_SKIP() << "files in " << dir_ << " take no extended attributes or ACLs: skipped from \"" << row.name << "\" on";
@@ -767,7 +778,7 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
     auto lineOf = [](const RegistryEntry& e) { return e.clsid.str() + "\t" + e.name + "\t/srv/writer.so\tBoth"; };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        fs::remove_all(dir_);
+        emptyFolder();
         fs::create_directories(fs::path(path_).parent_path());
         put(path_, kForeign + "\n");
         const std::string lockFile = path_ + ".lock";
@@ -966,7 +977,7 @@ TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) 
     lockTimeout_.set("3");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
+        emptyFolder();
         fs::create_directories(folder);
         put(path_, kForeign + "\n");
         FileDescriptor held(::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644));
@@ -1033,7 +1044,7 @@ TEST_F(RegistryTest, AWriterWhoseLockFileGoesWhileHeldReplacesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
+        emptyFolder();
         fs::create_directories(fs::path(path_).parent_path());
         put(path_, kForeign + "\n");
         const Snapshot before = snapshot(path_);
@@ -1074,7 +1085,7 @@ TEST_F(RegistryTest, AWriterWhoseFolderIsReplacedOnceLockedWritesOnlyWhereThePat
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
+        emptyFolder();
         fs::create_directories(folder);
         put(path_, kForeign + "\n");
         int calls = 0;
@@ -1149,7 +1160,7 @@ TEST_F(RegistryTest, AWriterKilledWhileMakingTheLockFileLocksNoOneOut) {
     for (const bool unnamed : {true, false}) {
         for (const Moment& m : moments) {
             SCOPED_TRACE(std::string(m.name) + (unnamed ? "" : ", on a file system without unnamed files"));
-            fs::remove_all(dir_);
+            emptyFolder();
             fs::create_directories(folder);
             put(path_, kForeign + "\n");
             const Snapshot before = snapshot(path_);
@@ -1243,8 +1254,7 @@ TEST_F(RegistryTest, WhatRegisterMakesNoOneElseMayWrite) {
     registry_.set(registry.string());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        emptyFolder();
         if (c.defaultAcl) {
             if (!xattrsSupported(dir_)) GTEST_SKIP() << "files in " << dir_ << " take no ACLs";
             setXattr(dir_, "system.posix_acl_default",
@@ -1290,7 +1300,7 @@ TEST_F(RegistryTest, AFolderSwappedInAfterItIsMadeIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
+        emptyFolder();
         fs::create_directories(theirs);
         put(theirs / "file", "theirs\n");
         ASSERT_EQ(::chmod(theirs.c_str(), 0700), 0);
@@ -1410,7 +1420,7 @@ TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
         {"name clashes", [] { registryNameClashes({kA}); }},
     };
     for (const Case& c : cases) {
-        fs::remove_all(dir_);
+        emptyFolder();
         fs::create_directories(fs::path(path_).parent_path());
         c.make();
         const Snapshot before = snapshot(path_);
