@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -751,20 +752,23 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
 
 // Processes that register and unregister classes of their own at once, while
 // the lock file is left alone, kept being removed, or is a link to the
-// registry: no entry is lost (every add that succeeded stays, every remove
-// that succeeded holds), a writer that fails says why, and a reader never sees
-// a file that is half written.
-TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
+// registry: a writer that fails says why and replaces nothing (no look shows
+// an entry whose add failed), and a reader never sees a file that is half
+// written. Unless the lock file is removed, no entry is lost (every add that
+// succeeded stays, every remove that succeeded holds); while it is, a writer
+// stopped between its last check and its rename may undo another's change.
+TEST_F(RegistryTest, WritersAtOnceLoseNoEntryUnlessTheLockFileIsRemoved) {
     enum class Attack { none, lockRemoved, lockLinkToRegistry };
     struct Case {
         const char* name;
         Attack attack;
         const char* refusal;  // what every failure says; none may fail without one
+        bool losesNone;       // else the registry holds only entries of adds that succeeded
     };
     const Case cases[] = {
-        {"lock left alone", Attack::none, nullptr},
-        {"lock file removed again and again", Attack::lockRemoved, "was removed or replaced"},
-        {"lock file a link to the registry", Attack::lockLinkToRegistry, "registry.lock is not a regular file"},
+        {"lock left alone", Attack::none, nullptr, true},
+        {"lock file removed again and again", Attack::lockRemoved, "was removed or replaced", false},
+        {"lock file a link to the registry", Attack::lockLinkToRegistry, "registry.lock is not a regular file", true},
     };
     constexpr int kWriters = 6, kCycles = 20;
     lockTimeout_.set("60");
@@ -812,7 +816,7 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
                             if (adding) registryAdd(e);
                             else registryRemove(e.clsid);
                             const bool there = registryFind(e.clsid) == e;
-                            out += there == adding ? "+\n" : "+\n! read back wrong after the change\n";
+                            out += there == adding || !k.losesNone ? "+\n" : "+\n! read back wrong after the change\n";
                         } catch (const RegistryError& x) {
                             out += std::string("-") + x.what() + "\n";
                         } catch (const std::exception& x) {
@@ -833,13 +837,16 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
             for (int c = 0; c < kCycles; ++c) known.push_back(lineOf(entry(w, c)));
         std::vector<std::string> said(writers.size());
         std::string badLook;
-        size_t looks = 0;
+        std::set<std::string> seen;
         for (size_t w = 0; w < writers.size(); ++w) {
-            for (int status = 0; ::waitpid(writers[w], &status, WNOHANG) == 0; ++looks) {
+            // Until the writer ends, and once after: a loaded machine may run
+            // the writers to their end before the first look.
+            for (bool running = true; running;) {
+                running = ::waitpid(writers[w], nullptr, WNOHANG) == 0;
                 const std::string bytes = slurp(path_);
                 std::istringstream in(bytes);
                 bool whole = !bytes.empty() && bytes.back() == '\n';
-                for (std::string line; std::getline(in, line);)
+                for (std::string line; std::getline(in, line); seen.insert(line))
                     whole = whole && std::find(known.begin(), known.end(), line) != known.end();
                 if (!whole && badLook.empty()) badLook = bytes;
             }
@@ -850,10 +857,9 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
             ::waitpid(saboteur, nullptr, 0);
         }
         EXPECT_EQ(badLook, "") << "a look at the registry found it half written";
-        EXPECT_GT(looks, 0u);
 
         // What the reports say the registry must hold.
-        std::vector<std::string> expected = {kForeign};
+        std::vector<std::string> expected = {kForeign}, added = {kForeign}, failedAdds;
         size_t failures = 0;
         for (int w = 0; w < kWriters; ++w) {
             std::map<int, bool> there;
@@ -867,8 +873,10 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
                 if (line[sign] == '-') {
                     ++failures;
                     EXPECT_TRUE(k.refusal && line.find(k.refusal) != std::string::npos) << "writer " << w << ": " << line;
+                    if (line[0] == 'A') failedAdds.push_back(lineOf(entry(w, c)));
                 } else {
                     there[c] = line[0] == 'A';
+                    if (line[0] == 'A') added.push_back(lineOf(entry(w, c)));
                 }
             }
             EXPECT_EQ(steps, kCycles + kCycles / 2) << "writer " << w << " said " << said[size_t(w)];
@@ -880,7 +888,14 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
         for (std::string line; std::getline(in, line);) found.push_back(line);
         std::sort(expected.begin(), expected.end());
         std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, expected);
+        for (const std::string& line : failedAdds) EXPECT_EQ(seen.count(line), 0u) << "an add that failed was written: " << line;
+        if (k.losesNone) {
+            EXPECT_EQ(found, expected);
+        } else {
+            EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end()) << "a line twice";
+            for (const std::string& line : found)
+                EXPECT_NE(std::find(added.begin(), added.end(), line), added.end()) << "not added, or its add failed: " << line;
+        }
         EXPECT_EQ(slurp(path_).rfind(kForeign + "\n", 0), 0u);
         if (k.attack == Attack::lockLinkToRegistry) {
             EXPECT_EQ(failures, size_t(kWriters * kCycles));  // every add; removes of nothing succeed
