@@ -309,8 +309,8 @@ TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
          },
          "the section headers name no table of section names; is the file's tail zeroed?"},
     };
-    const fs::path dir = fs::temp_directory_path() / ("ddplatform-loader-" + std::to_string(::getpid()));
-    static_cast<void>(fs::create_directories(dir));  // false: it was there
+    const ddsupport::PrivateFolder folder("ddplatform-loader-");
+    const fs::path& dir = folder.path();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Image image = server;
@@ -341,7 +341,6 @@ TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
             EXPECT_NE(std::string(e.what()).find(error), std::string::npos) << e.what();
         }
     }
-    static_cast<void>(fs::remove_all(dir));  // the number removed
 }
 
 // A read error is reported with its reason wherever the check reads, not
@@ -385,8 +384,8 @@ TEST(LoaderTest, ReportsAReadErrorWithItsReason) {
 // The system loader maps the file checked, and the module knows its path
 // however often it is loaded, and whichever file was loaded before.
 TEST(LoaderTest, LoadsTheFileCheckedWhichKnowsItsPath) {
-    const fs::path dir = fs::canonical(fs::temp_directory_path()) / ("ddplatform-loader-path-" + std::to_string(::getpid()));
-    static_cast<void>(fs::remove_all(dir));  // the number removed: none, or a former run's
+    const ddsupport::PrivateFolder top("ddplatform-loader-path-");
+    const fs::path dir = fs::canonical(top.path());
     for (const char* folder : {"a", "b"}) {
         static_cast<void>(fs::create_directories(dir / folder));  // true: made
         ASSERT_TRUE(fs::copy_file(DD_SERVER_PATH, dir / folder / "server.dll"));
@@ -415,7 +414,6 @@ TEST(LoaderTest, LoadsTheFileCheckedWhichKnowsItsPath) {
     LoadedServer first((dir / "a/server.dll").string());
     EXPECT_EQ(fileOf(first), (dir / "a/server.dll").string());
     cwd.reset();
-    static_cast<void>(fs::remove_all(dir));  // the number removed
 }
 
 }  // namespace

@@ -24,8 +24,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/error_info.h"
 #include "platform/fd.h"
@@ -46,18 +48,30 @@ namespace {
 constexpr Guid kA = Guid::parse("33333333-0000-0000-0000-00000000000a");
 constexpr Guid kB = Guid::parse("33333333-0000-0000-0000-00000000000b");
 
-// Points the registry at a fresh file in a folder that does not exist yet.
+// Points the registry at a fresh file in a folder that does not exist yet,
+// below a new folder of the test's own.
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ddplatform-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        path_ = (dir_ / "sub" / "registry").string();
+        if (::stat(dir_.c_str(), &made_) != 0) throw std::system_error(errno, std::generic_category(), "stat " + dir_.string());
         registry_.set(path_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-    std::string path_;
+    // Empties the test's folder and gives it back the owner and mode it was
+    // made with, and no default ACL.
+    void emptyFolder() const {
+        if (::chown(dir_.c_str(), made_.st_uid, made_.st_gid) != 0 || ::chmod(dir_.c_str(), 0700) != 0)
+            throw std::system_error(errno, std::generic_category(), "chown or chmod " + dir_.string());
+        static_cast<void>(::removexattr(dir_.c_str(), "system.posix_acl_default"));  // fails when there is none
+        std::vector<fs::path> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path());
+        for (const fs::path& p : names) fs::remove_all(p);
+        if (::chmod(dir_.c_str(), made_.st_mode & 07777) != 0)
+            throw std::system_error(errno, std::generic_category(), "chmod " + dir_.string());
+    }
+    const ddsupport::PrivateFolder folder_{"ddplatform-test-"};
+    const fs::path dir_ = folder_.path();
+    const std::string path_ = (dir_ / "sub" / "registry").string();
+    struct stat made_ {};
     // Restored whatever the test set them to.
     ScopedEnv registry_{"DD_PLATFORM_REGISTRY", std::nullopt};
     ScopedEnv lockTimeout_{"DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", std::nullopt};
@@ -363,8 +377,7 @@ class RegistryFileTest : public RegistryTest {
 protected:
     void check(const Row& row, bool registering, const Expect& expect) {
         SCOPED_TRACE(row.name + (registering ? ": register" : ": unregister"));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        emptyFolder();
         // The registry's folder: the user's who runs the row, no one else may write it.
         fs::permissions(dir_, fs::perms(0755));
         if (row.unprivileged) ownedByNobody(dir_);
@@ -729,7 +742,6 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), false, false, nullptr, true},
     };
-    fs::create_directories(dir_);
     const bool xattrs = xattrsSupported(dir_);
     for (const Row& row : rows) {
         if (row.xattrs && !xattrs) GTEST_SKIP() << "files in " << dir_ << " take no extended attributes or ACLs: skipped from \"" << row.name << "\" on";
@@ -740,20 +752,23 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
 
 // Processes that register and unregister classes of their own at once, while
 // the lock file is left alone, kept being removed, or is a link to the
-// registry: no entry is lost (every add that succeeded stays, every remove
-// that succeeded holds), a writer that fails says why, and a reader never sees
-// a file that is half written.
-TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
+// registry: a writer that fails says why and replaces nothing (no look shows
+// an entry whose add failed), and a reader never sees a file that is half
+// written. Unless the lock file is removed, no entry is lost (every add that
+// succeeded stays, every remove that succeeded holds); while it is, a writer
+// stopped between its last check and its rename may undo another's change.
+TEST_F(RegistryTest, WritersAtOnceLoseNoEntryUnlessTheLockFileIsRemoved) {
     enum class Attack { none, lockRemoved, lockLinkToRegistry };
     struct Case {
         const char* name;
         Attack attack;
         const char* refusal;  // what every failure says; none may fail without one
+        bool losesNone;       // else the registry holds only entries of adds that succeeded
     };
     const Case cases[] = {
-        {"lock left alone", Attack::none, nullptr},
-        {"lock file removed again and again", Attack::lockRemoved, "was removed or replaced"},
-        {"lock file a link to the registry", Attack::lockLinkToRegistry, "registry.lock is not a regular file"},
+        {"lock left alone", Attack::none, nullptr, true},
+        {"lock file removed again and again", Attack::lockRemoved, "was removed or replaced", false},
+        {"lock file a link to the registry", Attack::lockLinkToRegistry, "registry.lock is not a regular file", true},
     };
     constexpr int kWriters = 6, kCycles = 20;
     lockTimeout_.set("60");
@@ -767,7 +782,7 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
     auto lineOf = [](const RegistryEntry& e) { return e.clsid.str() + "\t" + e.name + "\t/srv/writer.so\tBoth"; };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        fs::remove_all(dir_);
+        emptyFolder();
         fs::create_directories(fs::path(path_).parent_path());
         put(path_, kForeign + "\n");
         const std::string lockFile = path_ + ".lock";
@@ -801,7 +816,7 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
                             if (adding) registryAdd(e);
                             else registryRemove(e.clsid);
                             const bool there = registryFind(e.clsid) == e;
-                            out += there == adding ? "+\n" : "+\n! read back wrong after the change\n";
+                            out += there == adding || !k.losesNone ? "+\n" : "+\n! read back wrong after the change\n";
                         } catch (const RegistryError& x) {
                             out += std::string("-") + x.what() + "\n";
                         } catch (const std::exception& x) {
@@ -822,13 +837,16 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
             for (int c = 0; c < kCycles; ++c) known.push_back(lineOf(entry(w, c)));
         std::vector<std::string> said(writers.size());
         std::string badLook;
-        size_t looks = 0;
+        std::set<std::string> seen;
         for (size_t w = 0; w < writers.size(); ++w) {
-            for (int status = 0; ::waitpid(writers[w], &status, WNOHANG) == 0; ++looks) {
+            // Until the writer ends, and once after: a loaded machine may run
+            // the writers to their end before the first look.
+            for (bool running = true; running;) {
+                running = ::waitpid(writers[w], nullptr, WNOHANG) == 0;
                 const std::string bytes = slurp(path_);
                 std::istringstream in(bytes);
                 bool whole = !bytes.empty() && bytes.back() == '\n';
-                for (std::string line; std::getline(in, line);)
+                for (std::string line; std::getline(in, line); seen.insert(line))
                     whole = whole && std::find(known.begin(), known.end(), line) != known.end();
                 if (!whole && badLook.empty()) badLook = bytes;
             }
@@ -839,10 +857,9 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
             ::waitpid(saboteur, nullptr, 0);
         }
         EXPECT_EQ(badLook, "") << "a look at the registry found it half written";
-        EXPECT_GT(looks, 0u);
 
         // What the reports say the registry must hold.
-        std::vector<std::string> expected = {kForeign};
+        std::vector<std::string> expected = {kForeign}, added = {kForeign}, failedAdds;
         size_t failures = 0;
         for (int w = 0; w < kWriters; ++w) {
             std::map<int, bool> there;
@@ -856,8 +873,10 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
                 if (line[sign] == '-') {
                     ++failures;
                     EXPECT_TRUE(k.refusal && line.find(k.refusal) != std::string::npos) << "writer " << w << ": " << line;
+                    if (line[0] == 'A') failedAdds.push_back(lineOf(entry(w, c)));
                 } else {
                     there[c] = line[0] == 'A';
+                    if (line[0] == 'A') added.push_back(lineOf(entry(w, c)));
                 }
             }
             EXPECT_EQ(steps, kCycles + kCycles / 2) << "writer " << w << " said " << said[size_t(w)];
@@ -869,7 +888,14 @@ TEST_F(RegistryTest, WritersAtOnceLoseNoEntry) {
         for (std::string line; std::getline(in, line);) found.push_back(line);
         std::sort(expected.begin(), expected.end());
         std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, expected);
+        for (const std::string& line : failedAdds) EXPECT_EQ(seen.count(line), 0u) << "an add that failed was written: " << line;
+        if (k.losesNone) {
+            EXPECT_EQ(found, expected);
+        } else {
+            EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end()) << "a line twice";
+            for (const std::string& line : found)
+                EXPECT_NE(std::find(added.begin(), added.end(), line), added.end()) << "not added, or its add failed: " << line;
+        }
         EXPECT_EQ(slurp(path_).rfind(kForeign + "\n", 0), 0u);
         if (k.attack == Attack::lockLinkToRegistry) {
             EXPECT_EQ(failures, size_t(kWriters * kCycles));  // every add; removes of nothing succeed
@@ -966,7 +992,7 @@ TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) 
     lockTimeout_.set("3");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
+        emptyFolder();
         fs::create_directories(folder);
         put(path_, kForeign + "\n");
         FileDescriptor held(::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644));
@@ -1033,7 +1059,7 @@ TEST_F(RegistryTest, AWriterWhoseLockFileGoesWhileHeldReplacesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
+        emptyFolder();
         fs::create_directories(fs::path(path_).parent_path());
         put(path_, kForeign + "\n");
         const Snapshot before = snapshot(path_);
@@ -1074,7 +1100,7 @@ TEST_F(RegistryTest, AWriterWhoseFolderIsReplacedOnceLockedWritesOnlyWhereThePat
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
+        emptyFolder();
         fs::create_directories(folder);
         put(path_, kForeign + "\n");
         int calls = 0;
@@ -1149,7 +1175,7 @@ TEST_F(RegistryTest, AWriterKilledWhileMakingTheLockFileLocksNoOneOut) {
     for (const bool unnamed : {true, false}) {
         for (const Moment& m : moments) {
             SCOPED_TRACE(std::string(m.name) + (unnamed ? "" : ", on a file system without unnamed files"));
-            fs::remove_all(dir_);
+            emptyFolder();
             fs::create_directories(folder);
             put(path_, kForeign + "\n");
             const Snapshot before = snapshot(path_);
@@ -1243,8 +1269,7 @@ TEST_F(RegistryTest, WhatRegisterMakesNoOneElseMayWrite) {
     registry_.set(registry.string());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        emptyFolder();
         if (c.defaultAcl) {
             if (!xattrsSupported(dir_)) GTEST_SKIP() << "files in " << dir_ << " take no ACLs";
             setXattr(dir_, "system.posix_acl_default",
@@ -1290,7 +1315,7 @@ TEST_F(RegistryTest, AFolderSwappedInAfterItIsMadeIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
+        emptyFolder();
         fs::create_directories(theirs);
         put(theirs / "file", "theirs\n");
         ASSERT_EQ(::chmod(theirs.c_str(), 0700), 0);
@@ -1410,7 +1435,7 @@ TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
         {"name clashes", [] { registryNameClashes({kA}); }},
     };
     for (const Case& c : cases) {
-        fs::remove_all(dir_);
+        emptyFolder();
         fs::create_directories(fs::path(path_).parent_path());
         c.make();
         const Snapshot before = snapshot(path_);

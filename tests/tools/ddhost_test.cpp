@@ -122,9 +122,9 @@ TEST(Ddhost, AttrsWithTraceListsTheHostCalls) {
     EXPECT_TRUE(j["errors"].is_array());
 }
 
-// A values file in the temporary folder, named after the test's process.
-std::string valuesFile(const std::string& name, const std::string& text) {
-    auto path = std::filesystem::temp_directory_path() / ("ddhost_" + std::to_string(::getpid()) + "_" + name + ".json");
+// A values file in the test's folder.
+std::string valuesFile(const ddsupport::PrivateFolder& folder, const std::string& name, const std::string& text) {
+    auto path = folder.path() / (name + ".json");
     std::ofstream(path) << text;
     return path.string();
 }
@@ -151,16 +151,17 @@ std::string rawControl(const std::string& s) {
 }
 
 TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
-    std::string badJson = valuesFile("bad_values", "{ \"a\": [1, 2] }");
-    std::string notJson = valuesFile("not_json", "not json");
-    std::string twice = valuesFile("twice", R"({"tag": "a", "descriptor": "b", "tag": "c"})");
-    std::string wrongCase = valuesFile("wrong_case", R"({"TAG": "a"})");
-    std::string unknown = valuesFile("unknown", R"({"tag": "a", "NO_SUCH_VARIABLE": 6})");
-    std::string huge = valuesFile("huge", R"({"tag": 1e400})");
-    std::string tiny = valuesFile("tiny", R"({"tag": -1e-400})");
-    std::string nulKey = valuesFile("nul_key", R"({"ta\u0000g": 1})");
-    std::string nulByte = valuesFile("nul_byte", std::string("{\"tag\": 1}\0{", 12));
-    std::string longNumber = valuesFile("long_number", "{\"tag\": 1" + std::string(10'000'000, '0') + "}");
+    const ddsupport::PrivateFolder files("ddhost-values-");
+    std::string badJson = valuesFile(files, "bad_values", "{ \"a\": [1, 2] }");
+    std::string notJson = valuesFile(files, "not_json", "not json");
+    std::string twice = valuesFile(files, "twice", R"({"tag": "a", "descriptor": "b", "tag": "c"})");
+    std::string wrongCase = valuesFile(files, "wrong_case", R"({"TAG": "a"})");
+    std::string unknown = valuesFile(files, "unknown", R"({"tag": "a", "NO_SUCH_VARIABLE": 6})");
+    std::string huge = valuesFile(files, "huge", R"({"tag": 1e400})");
+    std::string tiny = valuesFile(files, "tiny", R"({"tag": -1e-400})");
+    std::string nulKey = valuesFile(files, "nul_key", R"({"ta\u0000g": 1})");
+    std::string nulByte = valuesFile(files, "nul_byte", std::string("{\"tag\": 1}\0{", 12));
+    std::string longNumber = valuesFile(files, "long_number", "{\"tag\": 1" + std::string(10'000'000, '0') + "}");
     const std::string folder = std::filesystem::temp_directory_path().string();
 
     struct Case {
@@ -246,8 +247,6 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
         EXPECT_LT(r.err.size(), 1000u);  // a screenful, whatever the input
         EXPECT_EQ(r.out, "");  // refused before anything is computed
     }
-    for (const auto& f : {badJson, notJson, twice, wrongCase, unknown, huge, tiny, nulKey, nulByte, longNumber})
-        std::filesystem::remove(f);
 
     Outcome missing = ddhost({"info"}, "/nonexistent/XLQVTN_D11510201A.dll");
     EXPECT_EQ(missing.status, 3);
@@ -285,8 +284,9 @@ TEST(Ddhost, SetAndValuesFilesReadAValueAlike) {
         {"@other", "\"@other\"", "@other"},
         {"", "null", nullptr},
     };
+    const ddsupport::PrivateFolder files("ddhost-values-");
     for (const auto& c : cases) {
-        std::string file = valuesFile("read", std::string("{\"header_status\": ") + c.file + ", \"device_status\": 1}");
+        std::string file = valuesFile(files, "read", std::string("{\"header_status\": ") + c.file + ", \"device_status\": 1}");
         for (const Args& values : {Args{"--set", "device_status=1", "--set", "header_status=" + std::string(c.set)}, Args{"--values", file}}) {
             Outcome r = ddhost(joined({{"run", "header_status_update"}, values, {"--json"}}));
             ASSERT_EQ(r.status, 0) << shown(values) << ": " << r.err;
@@ -294,7 +294,6 @@ TEST(Ddhost, SetAndValuesFilesReadAValueAlike) {
             EXPECT_EQ(j["changed"]["header_status"]["before"].dump(), c.read.dump()) << shown(values);  // 0 is not -0.0 nor 0.0
             EXPECT_EQ(j["changed"]["header_status"]["after"], 1) << shown(values);
         }
-        std::filesystem::remove(file);
     }
 }
 
@@ -437,13 +436,11 @@ TEST(Ddhost, AnItemThatRaisesWhileTheDeviceOpensHidesNoOther) {
 }
 
 
-// A values file that sets every registered variable to value.
-std::string everyVariableAt(const nlohmann::json& value, const std::string& tag) {
+// A values file in `folder` that sets every registered variable to value.
+std::string everyVariableAt(const ddsupport::PrivateFolder& folder, const nlohmann::json& value) {
     nlohmann::json file = nlohmann::json::object();
     for (const auto& line : ddhost({"items", "variable"}).lines()) file[line.substr(line.find(' ') + 1)] = value;
-    std::string path = (std::filesystem::temp_directory_path() / ("ddhost_values_" + tag + "_" + std::to_string(::getpid()))).string();
-    std::ofstream(path) << file.dump();
-    return path;
+    return valuesFile(folder, "every-variable", file.dump());
 }
 
 // Whatever every variable holds, the device opens and the item is computed
@@ -463,10 +460,10 @@ TEST(Ddhost, NoCurrentValueMakesARequestRaise) {
         {-2147483648, {"attrs", "method", "IsCurr2Symmetry"}},
         {true, {"validity", "method", "TrimmCurrOutp1"}},
     };
+    const ddsupport::PrivateFolder files("ddhost-values-");
     for (const auto& c : cases) {
-        const std::string values = everyVariableAt(c.value, std::to_string(&c - cases));
+        const std::string values = everyVariableAt(files, c.value);
         Outcome r = ddhost(joined({c.args, {"--json", "--values", values}}));
-        std::filesystem::remove(values);
         EXPECT_EQ(r.status, 0) << c.value << " " << shown(c.args) << ": " << r.err;
         auto out = nlohmann::json::parse(r.out, nullptr, false);
         ASSERT_FALSE(out.is_discarded()) << c.value << " " << shown(c.args) << ": " << r.out;

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "../support/scoped.h"
 
 namespace {
 
@@ -184,7 +184,8 @@ TEST(Values, AValuesFileThatIsNotOneObjectOfNamesToValuesIsRefused) {
 // or is too long, is refused as soon as it is met.
 TEST(Values, AValuesFileIsReadAsParsedAndToABound) {
     namespace fs = std::filesystem;
-    const fs::path file = fs::temp_directory_path() / ("ddhost_values_read_" + std::to_string(::getpid()));
+    const ddsupport::PrivateFolder folder("ddhost-values-read-");
+    const fs::path file = folder.path() / "values.json";
     const struct {
         std::string path;  // "" for the file holding text
         std::string text;
@@ -213,7 +214,6 @@ TEST(Values, AValuesFileIsReadAsParsedAndToABound) {
         if (c.message.empty()) EXPECT_EQ(got, "") << c.text;
         else EXPECT_NE(got.find(c.message), std::string::npos) << path << ": " << got;
     }
-    fs::remove(file);
 }
 
 TEST(Values, SetRespondAndReplyReadTheirParts) {
