@@ -111,11 +111,12 @@ private:
 inline std::string the(const std::string& path) { return std::string("the ") + subject().noun + " " + path; }
 
 // Opens the server file at `path` for reading when the registry's rule
-// trusts it as it trusts a registry: every link and folder on its way, its
-// folder and the file belong to the user running or to root, and no one else
-// may change them. Each is judged on what was opened, and the file opened is
-// the one judged. Throws RegistryError naming what is wrong and what to do,
-// and std::runtime_error ("cannot load PATH: reason") when it cannot be opened.
+// trusts it as it trusts a registry: a regular file, and every link and
+// folder on its way, its folder and the file belong to the user running or to
+// root, and no one else may change them. Each is judged on what was opened,
+// and the file opened is the one judged. Throws RegistryError naming what is
+// wrong and what to do, and std::runtime_error ("cannot load PATH: reason")
+// when it cannot be opened.
 FileDescriptor openTrustedServerFile(const std::string& path);
 
 // ---- The text format (registry_text.cpp) ----
@@ -161,20 +162,25 @@ struct OwnedByOther : Refusal {
 // names the owner and the registry's path for them), else a remedy that
 // another can apply, or none but a registry of one's own. For a server file
 // that a registry names, no one is named to run as: another server file is
-// what to use.
+// what to use. Where the user running shows as the overflow uid outside the
+// first user namespace, no one is named either: it must run elsewhere.
 std::string explained(const OwnedByOther& refusal, Access access);
 
 // Whether the user running may use what `uid` owns: the effective uid's own
-// and root's.
+// and root's, but never what shows as the overflow uid outside the first user
+// namespace, which may be any owner that the namespace does not map, even
+// where the user running shows as that uid too.
 bool trusted(uid_t uid);
 // The one rule for every operation: a registry is used only when every link
 // and folder on its way, its own folder, the registry file and its lock file
 // belong to the user running or to root, and no one else may change them: no
 // other user may write a folder on the way unless it has the sticky bit, nor
 // the registry's own folder or the registry file at all (an ACL that lets
-// another user write shows in the group bits as its mask). `st` is what was
-// opened at that step, `path` names it. Throws RegistryError naming the path,
-// what is wrong and what to do; nothing is ever given another owner.
+// another user write shows in the group bits as its mask); the registry file
+// and its lock file (or a link in its place) must be regular files, which is
+// judged first. `st` is what was opened at that step, `path` names it. Throws
+// RegistryError naming the path, what is wrong and what to do; nothing is
+// ever given another owner.
 void ensureTrusted(const struct stat& st, Step step, const std::string& path, const std::string& registry);
 void ensureTrusted(int fd, Step step, const std::string& path, const std::string& registry);
 

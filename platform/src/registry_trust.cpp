@@ -116,6 +116,25 @@ std::string named(Step step, const std::string& path) {
     return path;
 }
 
+// What to use in the subject's place. Where the user running shows as the
+// overflow uid, nothing that it owns is trusted, as it cannot be told apart
+// from what users that the namespace does not map own: it must run elsewhere.
+// `atRoot`: / is refused as such an owner's.
+std::string instead(bool atRoot = false) {
+    const uid_t us = ::geteuid();
+    if (unmappedHere(us))
+        return "the user running shows as uid " + std::to_string(us) +
+               " here, so what it owns cannot be told apart from what the users that this user namespace does not map "
+               "own: run the program outside this user namespace, or in one that maps the user running to a uid of its "
+               "own" + (atRoot ? " and maps the owner of /" : "");
+    // A path that starts at / passes through it; a relative one starts at the current folder.
+    if (atRoot)
+        return std::string("no ") + subject().noun +
+               " whose path starts at / can be used in this user namespace: run the program outside it, in a user "
+               "namespace that maps the owner of /";
+    return subject().instead;
+}
+
 [[noreturn]] void refuse(const std::string& registry, const std::string& what, const std::string& remedy) {
     throw Refusal("cannot use " + the(registry) + ": " + what + "; " + remedy);
 }
@@ -230,10 +249,19 @@ const Subject& subject() { return *walkingTo; }
 WalkingTo::WalkingTo(const Subject& s) : before_(walkingTo) { walkingTo = &s; }
 WalkingTo::~WalkingTo() { walkingTo = before_; }
 
-bool trusted(uid_t uid) { return uid == 0 || uid == (judge && judge->user ? judge->user->uid : ::geteuid()); }
+bool trusted(uid_t uid) {
+    return (uid == 0 || uid == (judge && judge->user ? judge->user->uid : ::geteuid())) && !unmappedHere(uid);
+}
 
 void ensureTrusted(const struct stat& st, Step step, const std::string& path, const std::string& registry) {
     if (judge && !judge->user) return;
+    // No owner's or mode's remedy fits what is no regular file: that is said
+    // first. A link in the lock file's place is judged as a link (the lock
+    // does not follow it).
+    if ((step == Step::registry || step == Step::lockFile) && !S_ISREG(st.st_mode) &&
+        !(step == Step::lockFile && S_ISLNK(st.st_mode)))
+        throw Refusal("cannot use " + the(registry) + ": " +
+                      (step == Step::lockFile ? named(step, path) + " is not a regular file" : "not a regular file"));
     if (!trusted(st.st_uid)) {
         if (judge) throw Refusal("it belongs to uid " + std::to_string(st.st_uid));
         throw OwnedByOther(registry, named(step, path) + " belongs to " + whose(st.st_uid), step, path, st);
@@ -261,9 +289,8 @@ void ensureTrusted(const struct stat& st, Step step, const std::string& path, co
                 refuse(registry,
                        mayWrite("its folder " + path) + " (a shared folder may be on the way to a " + subject().noun +
                            ", but may not hold one)",
-                       subject().instead);
-            refuse(registry, mayWrite("its folder " + path),
-                   subject().instead + std::string(", or ") + chmodGoW(st, path));
+                       instead());
+            refuse(registry, mayWrite("its folder " + path), instead() + ", or " + chmodGoW(st, path));
         case Step::registry:
             refuse(registry, everyone ? "everyone may write it" : "its group may write it", chmodGoW(st, path));
         case Step::link:
@@ -278,21 +305,20 @@ void ensureTrusted(int fd, Step step, const std::string& path, const std::string
 }
 
 std::string explained(const OwnedByOther& refusal, Access access) {
-    // A path that starts at / passes through it; a relative one starts at the current folder.
-    const std::string outsideThisNamespace = std::string("no ") + subject().noun +
-                                             " whose path starts at / can be used in this user namespace: run the program "
-                                             "outside it, in a user namespace that maps the owner of /";
     const bool atRoot = refusal.path == "/" && unmappedHere(refusal.uid);
     // No one else's server file is run on the registry's word: no one is named to run as.
     if (&subject() == &kServerFileSubject)
-        return "cannot use " + the(refusal.registry) + ": " + refusal.what + "; " +
-               (atRoot ? outsideThisNamespace : subject().instead);
+        return "cannot use " + the(refusal.registry) + ": " + refusal.what + "; " + instead(atRoot);
     const Account owner = accountOf(refusal.uid, refusal.gid);
     const std::string own = "set DD_PLATFORM_REGISTRY to a registry of your own";
     // What may belong to a user that this user namespace does not map is
     // neither done as that user nor given away.
     const bool mapped = !unmappedHere(owner.uid);
     if (!mapped) report().unmappedOwner = owner.uid;
+    // Nor is anything done here by a user running that shows as the overflow
+    // uid: no registry of its own can be used.
+    if (unmappedHere(::geteuid()))
+        return "cannot use the registry " + refusal.registry + ": " + refusal.what + "; " + instead(atRoot);
     std::string remedy;
     if (const auto path = mapped ? registryFor(owner, access) : std::nullopt) {
         report().refusedFor = RegistryReport::User{owner.uid, owner.name.value_or(""), owner.gid, *path};
@@ -319,7 +345,7 @@ std::string explained(const OwnedByOther& refusal, Access access) {
         if (!commands) remedy += " (" + noCommandFor(refusal.path) + ")";
         remedy += ", or " + own;
     } else if (atRoot) {
-        remedy = outsideThisNamespace;
+        remedy = instead(true);
     } else {
         remedy = own;  // no one but its owner could change that, and the owner could not use it
     }

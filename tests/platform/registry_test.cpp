@@ -579,6 +579,15 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
              fs::create_directory(dir / "registry.lock");
          },
          "registry", fails("registry.lock is not a regular file"), fails("registry.lock is not a regular file")},
+        // Said so before its owner is judged: no remedy removes it.
+        {"another user's named pipe as the lock file",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             ::mkfifo((dir / "registry.lock").c_str(), 0644);
+             ownedByNobody(dir / "registry.lock");
+         },
+         "registry", fails("its lock file " + (dir_ / "registry.lock").string() + " is not a regular file"),
+         fails("its lock file " + (dir_ / "registry.lock").string() + " is not a regular file")},
         {"a link to the registry as the lock file",
          [&](const fs::path& dir) {
              file(F + "\n" + A + "\n")(dir);

@@ -471,6 +471,9 @@ struct Example {
     // What each refusal says besides, and words that none says.
     std::string alsoSays = "";
     std::vector<std::string> neverSays = {};
+    // The owner's registry is there already, naming a server file of the
+    // owner's that tells when it is loaded: nothing may load it.
+    bool ownersServer = false;
 };
 
 // Each of register, --class and unregister is refused to `e.runner` on a
@@ -482,6 +485,17 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
     const ddsupport::PrivateFolder top("ddhost-example-");
     const fs::path home = top.path() / e.folder, registry = home / "dd" / e.registryName;
     folder(home, e.owner, 0755);
+    std::optional<ddsupport::PrivateFolder> marks;
+    std::optional<ddsupport::ScopedEnv> markerEnv;
+    if (e.ownersServer) {
+        marks.emplace("ddhost-loaded-", 0777);
+        markerEnv.emplace("DD_TEST_LOADED_MARKER", (marks->path() / "loaded").string());
+        folder(home / "dd", e.owner, 0755);
+        fs::copy_file(DD_LOADED_MARKER_PATH, home / "dd/marker.dll");
+        EXPECT_EQ(::chown((home / "dd/marker.dll").c_str(), e.owner, e.owner), 0);
+        file(registry, e.owner, 0644,
+             kClassId + "\t" + kClassName + "\t" + (home / "dd/marker.dll").string() + "\tApartment\n");
+    }
     std::string program = DD_DDHOST_PATH, builtServer = DD_SERVER_PATH;
     if (!e.programFolder.empty()) {
         const fs::path copies = top.path() / e.programFolder;
@@ -508,6 +522,9 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         argv.insert(argv.end(), args.begin(), args.end());
         const Ran refused = ddsupport::run(argv, e.runner);
         EXPECT_EQ(refused.status, 5) << refused.err;
+        if (marks) {
+            EXPECT_FALSE(fs::exists(marks->path() / "loaded")) << "the server file that the registry names was loaded";
+        }
         if (args.back() == "register" && !written) {
             EXPECT_NE(refused.err.find(e.registerSays), std::string::npos) << refused.err;
             for (const char* absent : {"cannot use the registry", "to run this as", "no command is given"})
@@ -691,12 +708,36 @@ public:
     HeldNamespace& operator=(const HeldNamespace&) = delete;
 
     std::vector<std::string> enter() const { return {"nsenter", "--target", std::to_string(pid_), "--user"}; }
+    // Runs a program in it as `id`, one of the ids that it maps.
+    std::vector<std::string> enterAs(uid_t id) const {
+        std::vector<std::string> argv = enter();
+        const std::string n = std::to_string(id);
+        argv.insert(argv.end(), {"setpriv", "--reuid=" + n, "--regid=" + n, "--clear-groups"});
+        return argv;
+    }
 
     std::string why;
 
 private:
     pid_t pid_ = -1;
 };
+
+// Why `runner` cannot run a program under `within` here, or nothing when it can.
+std::string whyNotWithin(const std::vector<std::string>& within, uid_t runner) {
+    std::vector<std::string> probe = within;
+    probe.push_back("/bin/true");
+    const Ran r = ddsupport::run(probe, runner);
+    if (r.status == 0) return "";
+    return "cannot arrange such a user namespace here (" + probe.front() + " exits " + std::to_string(r.status) +
+           "): " + r.err;
+}
+
+// What a refusal says, where the user running shows as uid 65534, the
+// overflow uid of its user namespace, of what that user may do.
+const std::string kRunningShownAsOverflow =
+    "the user running shows as uid 65534 here, so what it owns cannot be told apart from what the users that this user "
+    "namespace does not map own: run the program outside this user namespace, or in one that maps the user running to a "
+    "uid of its own";
 
 }  // namespace
 
@@ -706,6 +747,9 @@ private:
 // Root of a namespace that maps root alone, or root and uid 65534 too (as a
 // rootless container's does), sees another user's folder so; a user's
 // `unshare -r` sees / so, through which no registry path from / can be used.
+// A user who shows as uid 65534 there itself (a rootless container's nobody)
+// sees another user's registry and server file as it would see its own: they
+// are refused all the same, and nothing is loaded.
 TEST(RegistryTrust, AnOwnerThatTheUserNamespaceMayNotMapIsNoOneToRunAs) {
     if (const uid_t overflow = overflowUid(); overflow != kNobody)
         GTEST_SKIP() << "the overflow uid here is " << overflow << ", not 65534";
@@ -743,18 +787,20 @@ TEST(RegistryTrust, AnOwnerThatTheUserNamespaceMayNotMapIsNoOneToRunAs) {
               "no registry whose path starts at / can be used in this user namespace: run the program outside it, in a "
               "user namespace that maps the owner of /\n",
           {"nobody", "DD_PLATFORM_REGISTRY"}}},
+        // The owner's registry names the owner's server file: what both own
+        // shows as the user running's own would.
+        {"uid 65534 of a namespace that maps root and uid 65534",
+         !root                         ? "needs root: to map uid 65534 as it is"
+         : rootAndNobody->why.empty() ? whyNobodyCannotRunDdhost()
+                                      : rootAndNobody->why,
+         {0, kSomeoneElse, "home", false, "", "registry", noOne, kClassName, "",
+          root ? rootAndNobody->enterAs(kNobody) : std::vector<std::string>{},
+          "/home " + shown + kRunningShownAsOverflow + "\n", {"nobody", "DD_PLATFORM_REGISTRY"}, true}},
     };
     std::string skipped;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string why = c.cannot;
-        if (why.empty()) {
-            std::vector<std::string> probe = c.e.within;
-            probe.push_back("/bin/true");
-            if (const Ran r = ddsupport::run(probe, c.e.runner); r.status != 0)
-                why = "cannot arrange such a user namespace here (" + probe.front() + " exits " + std::to_string(r.status) +
-                      "): " + r.err;
-        }
+        const std::string why = !c.cannot.empty() ? c.cannot : whyNotWithin(c.e.within, c.e.runner);
         if (!why.empty()) {
             skipped += std::string("\n") + c.name + ": " + why;
             continue;
@@ -770,7 +816,10 @@ namespace {
 // root, --class loads no file that another user owns or may change (nor one
 // reached through such a folder or link), and register records none, each
 // saying why before anything is loaded; root's own file, in root's closed
-// folder, as cmake --install puts it, registers and loads.
+// folder, as cmake --install puts it, registers and loads. Nor does a user
+// who shows as the overflow uid of its user namespace load another user's
+// file, which shows as its own would. What is no regular file is said so
+// first, with no remedy that would change it.
 TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root: to give a server file and its folders to another user";
     const ddsupport::PrivateFolder top("ddhost-server-trust-"), marks("ddhost-loaded-", 0777);
@@ -783,12 +832,16 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
         "register a server file that only you or root may change (one that cmake --install put where only root may "
         "change it, say)";
     const uid_t root = 0, u = kNobody;
+    // Root and uid 65534 mapped, and ddhost run in it as uid 65534.
+    const HeldNamespace held({0, kNobody});
     const struct {
         const char* name;
         // Makes the folder in `t` that holds the server files; returns it as the registry names it.
         std::function<fs::path(const fs::path& t)> make;
         std::string refusal;  // of the file as the registry names it; empty: loaded
         bool registers;       // register records the file's real path, through no link
+        bool names = false;   // `make` returns the file that the registry names, which is no server
+        bool asOverflowUid = false;  // run by uid 65534 in a user namespace where it is the overflow uid
     } rows[] = {
         {"another user's file in another user's folder",
          [&](const fs::path& t) {
@@ -821,13 +874,63 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
              return t / "lib";
          },
          "", true},
+        {"another user's file in another user's folder, to a user who shows as the overflow uid",
+         [&](const fs::path& t) {
+             folder(t / "theirs", kSomeoneElse, 0755);
+             return t / "theirs";
+         },
+         "the folder {t}/theirs belongs to uid 65534 (the uid that this user namespace shows for every owner that it "
+         "does not map); " + kRunningShownAsOverflow,
+         false, false, true},
+        {"a device that everyone may write", [](const fs::path&) { return fs::path("/dev/null"); }, "not a regular file",
+         false, true},
+        {"root's named pipe that everyone may write",
+         [&](const fs::path& t) {
+             folder(t / "lib", root, 0755);
+             EXPECT_EQ(::mkfifo((t / "lib/pipe").c_str(), 0), 0);
+             EXPECT_EQ(::chmod((t / "lib/pipe").c_str(), 0666), 0);
+             return t / "lib/pipe";
+         },
+         "not a regular file", false, true},
     };
+    std::string skipped;
     for (size_t i = 0; i < std::size(rows); ++i) {
         const auto& row = rows[i];
         SCOPED_TRACE(row.name);
         const fs::path t = top.path() / ("row" + std::to_string(i));
         fs::create_directory(t);
-        const fs::path place = row.make(t), real = fs::canonical(place);
+        std::vector<std::string> within;
+        if (row.asOverflowUid) {
+            const uid_t overflow = overflowUid();
+            std::string why = overflow != kNobody ? "the overflow uid here is " + std::to_string(overflow) : held.why;
+            if (why.empty()) why = whyNobodyCannotRunDdhost();
+            if (why.empty()) why = whyNotWithin(held.enterAs(kNobody), root);
+            if (!why.empty()) {
+                skipped += std::string("\n") + row.name + ": " + why;
+                continue;
+            }
+            within = held.enterAs(kNobody);
+        }
+        auto ddhost = [&](const std::vector<std::string>& args) {
+            std::vector<std::string> argv = within;
+            argv.push_back(DD_DDHOST_PATH);
+            argv.insert(argv.end(), args.begin(), args.end());
+            return ddsupport::run(argv, root);
+        };
+        const fs::path place = row.make(t);
+        std::string refusal = row.refusal;
+        for (size_t at; (at = refusal.find("{t}")) != std::string::npos;) refusal.replace(at, 3, t.string());
+        auto entryFor = [&](const fs::path& server) {
+            file(registryFile, root, 0644, kClassId + "\t" + kClassName + "\t" + server.string() + "\tApartment\n");
+        };
+        if (row.names) {
+            entryFor(place);
+            const Ran byName = ddhost({"--class", kClassName, "info"});
+            EXPECT_EQ(byName.status, 3) << byName.err;
+            EXPECT_EQ(byName.err, "ddhost: cannot use the server file " + place.string() + ": " + refusal + "\n");
+            continue;
+        }
+        const fs::path real = fs::canonical(place);
         // A real server file, and one that tells when it is loaded, owned as the folder is.
         for (const auto& [from, name] : {std::pair{fs::path(DD_SERVER_PATH), server}, {DD_LOADED_MARKER_PATH, "marker.dll"}}) {
             fs::copy_file(from, real / name);
@@ -837,16 +940,14 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
         }
         fs::remove(registryFile);
         fs::remove(marker);
-        std::string refusal = row.refusal;
-        for (size_t at; (at = refusal.find("{t}")) != std::string::npos;) refusal.replace(at, 3, t.string());
 
-        const Ran reg = ddhostAs(root, {"--server", (place / server).string(), "register"});
+        const Ran reg = ddhost({"--server", (place / server).string(), "register"});
         // The entry's file, as register records it, is the module's real path.
         const std::string recorded = (real / server).string();
         if (row.registers) {
             EXPECT_EQ(reg.status, 0) << reg.err;
             EXPECT_NE(slurp(registryFile).find("\t" + recorded + "\t"), std::string::npos);
-            const Ran byName = ddhostAs(root, {"--class", kClassName, "info"});
+            const Ran byName = ddhost({"--class", kClassName, "info"});
             EXPECT_EQ(byName.status, 0) << byName.err;
         } else {
             EXPECT_EQ(reg.status, 5) << reg.err;
@@ -855,8 +956,8 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
             EXPECT_FALSE(fs::exists(registryFile)) << slurp(registryFile);
         }
         // An entry that names the file through the folder as the row gives it.
-        file(registryFile, root, 0644, kClassId + "\t" + kClassName + "\t" + (place / "marker.dll").string() + "\tApartment\n");
-        const Ran byName = ddhostAs(root, {"--class", kClassName, "info"});
+        entryFor(place / "marker.dll");
+        const Ran byName = ddhost({"--class", kClassName, "info"});
         if (refusal.empty()) {
             EXPECT_TRUE(fs::exists(marker)) << byName.err;  // loaded: it is no server, which ddhost then says
             continue;
@@ -865,6 +966,7 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
         EXPECT_EQ(byName.err, "ddhost: cannot use the server file " + (place / "marker.dll").string() + ": " + refusal + "\n");
         EXPECT_FALSE(fs::exists(marker)) << "the server file that the registry names was loaded";
     }
+    if (!skipped.empty()) GTEST_SKIP() << "not run:" << skipped;
 }
 
 }  // namespace
