@@ -208,6 +208,9 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
         {joined({header, {"--abort-at", "-1"}}), 2, "--abort-at '-1': '-1' is no interaction number"},
         {joined({header, {"--abort-at", "0x10"}}), 2, "'0x10' is no interaction number"},
         {{"--class", "XLQVTN_D11510201A.DDDataModel", "info"}, 2, "--server excludes --class"},
+        // --server and --class after the subcommand, as before it.
+        {{"info", "--class", "XLQVTN_D11510201A.DDDataModel"}, 2, "--server excludes --class"},
+        {{"info", "--class", "XLQVTN_D11510201A.DDDataModel", "--server", DD_SERVER_PATH}, 2, "--server excludes --class", ""},
         {joined({header, {"--reply", "176:NO_SUCH=1"}}), 2, "--reply '176:NO_SUCH=1': no variable named 'NO_SUCH' is registered"},
         {joined({header, {"--reply", "176:Tag=1"}}), 2, "(did you mean 'tag'?)"},
         {joined({header, {"--reply", "176:tag=1e400"}}), 2, "the number '1e400' is beyond the range of a Double"},
@@ -224,6 +227,8 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
         {joined({tag, {"--values", ""}}), 2, "ddhost: --values is empty: it takes the path of a values file\n"},
         {{"--server", "", "info"}, 2, "ddhost: --server is empty: it takes the path of a server file\n", ""},
         {{"--class", "", "info"}, 2, "ddhost: --class is empty: it takes a class name", ""},
+        {{"info", "--server", ""}, 2, "ddhost: --server is empty: it takes the path of a server file\n", ""},
+        {{"info", "--class", ""}, 2, "ddhost: --class is empty: it takes a class name", ""},
         {joined({header, {"--abort-at", ""}}), 2, "ddhost: --abort-at is empty: it takes an interaction number"},
         {joined({header, {"--language", ""}}), 2, "ddhost: --language is empty"},
         {joined({header, {"--device-status", ""}}), 2, "ddhost: --device-status is empty"},
@@ -590,6 +595,10 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     ASSERT_EQ(::mkfifo((dir / "fifo-locked.lock").c_str(), 0644), 0);
     std::ofstream(dir / "clash") << "# kept\naaaaaaaa-0000-0000-0000-000000000002\tXLQVTN_D11510201A.DDDataModel\t/old/server.dll\tApartment\n";
     std::ofstream(dir / "no-server") << "aaaaaaaa-0000-0000-0000-000000000009\tEmpty.Class\t\tApartment\n";
+    std::ofstream(dir / "near") << "aaaaaaaa-0000-0000-0000-000000000003\tA.KernelInformation\t/a.dll\tApartment\n"
+                                   "aaaaaaaa-0000-0000-0000-000000000004\tB.kernelinformation\t/b.dll\tApartment\n"
+                                   "aaaaaaaa-0000-0000-0000-000000000005\tC.MyKernelInformation\t/c.dll\tApartment\n"
+                                   "aaaaaaaa-0000-0000-0000-000000000006\tD.KernelInformation.X\t/d.dll\tApartment\n";
     int lockFd = ::open((dir / "locked.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
     const ddsupport::ScopedEnv lockTimeout("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "1");
@@ -636,10 +645,22 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         {dir / "bare", "mycopy.dll", {"attrs", "variable", "tag"}, 0, ""},
         {dir / "bare", "mycopy.dll", {"register"}, 0, ""},
         {dir / "bare", "", {"--class", "XLQVTN_D11510201A.DDDataModel", "attrs", "variable", "tag"}, 0, ""},
+        {dir / "bare", "", {"attrs", "variable", "tag", "--class", "XLQVTN_D11510201A.DDDataModel"}, 0, ""},
+        {dir / "bare", "", {"attrs", "variable", "tag", "--server", "mycopy.dll"}, 0, ""},
+        // A class name without its library's: the registered one that ends in it.
+        {dir / "bare", "", {"--class", "kernelInformation", "info"}, 3,
+         "ddhost: class 'kernelInformation' is not registered in " + (dir / "bare").string() +
+             " (did you mean 'XLQVTN_D11510201A.KernelInformation'?)\n"},
+        {dir / "bare", "", {"--class", "Information", "info"}, 3,
+         "ddhost: class 'Information' is not registered in " + (dir / "bare").string() + "\n"},
+        {dir / "near", "", {"--class", "KERNELINFORMATION", "info"}, 3,
+         "is not registered in " + (dir / "near").string() + " (did you mean 'A.KernelInformation' or 'B.kernelinformation'?)\n"},
         {dir / "no-server", "", {"--class", "empty.class", "info"}, 5,
          "ddhost: the class 'Empty.Class' in the registry " + (dir / "no-server").string() + " names no server file\n"},
         // The report shows the path the registry records, its controls escaped.
-        {dir / "typed", "sub/../mycopy.dll", {"register"}, 0, "", "registered " + shownDir + "/mycopy.dll in " + (dir / "typed").string() + "\n"},
+        {dir / "typed", "sub/../mycopy.dll", {"register"}, 0, "",
+         "registered " + shownDir + "/mycopy.dll in " + (dir / "typed").string() +
+             "\nclass name for --class: XLQVTN_D11510201A.KernelInformation\nclass name for --class: XLQVTN_D11510201A.DDDataModel\n"},
         {dir / "typed", "sub/../mycopy.dll", {"unregister"}, 0, "", "unregistered " + shownDir + "/mycopy.dll in "},
         // Nothing to unregister: said so, and no registry, folder or lock file made.
         {dir / "unmade/registry", "sub/../mycopy.dll", {"unregister"}, 0, "",
@@ -734,10 +755,22 @@ TEST(Ddhost, RegisterThenLoadByClassName) {
     std::ofstream(registry) << "# kept\r\n";
     const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
 
-    EXPECT_EQ(ddhost({"register"}).status, 0);
+    Outcome registered = ddhost({"register"});
+    EXPECT_EQ(registered.status, 0) << registered.err;
     Outcome byName = ddhost({"--class", "xlqvtn_d11510201a.dddatamodel", "items", "command"}, "");
     EXPECT_EQ(byName.status, 0) << byName.err;
     EXPECT_EQ(byName.lines().size(), 24u);
+    // Each class name that register says loads the server, given after the subcommand too.
+    const std::string lead = "class name for --class: ";
+    size_t names = 0;
+    for (const auto& line : registered.lines()) {
+        if (line.rfind(lead, 0) != 0) continue;
+        ++names;
+        Outcome named = ddhost({"items", "command", "--class", line.substr(lead.size())}, "");
+        EXPECT_EQ(named.status, 0) << line << ": " << named.err;
+        EXPECT_EQ(named.lines().size(), 24u) << line;
+    }
+    EXPECT_EQ(names, 2u) << registered.out;
     EXPECT_EQ(ddhost({"unregister"}).status, 0);
     EXPECT_EQ(slurp(registry.string()), "# kept\r\n");
     Outcome again = ddhost({"unregister"});

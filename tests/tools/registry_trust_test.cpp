@@ -104,6 +104,15 @@ std::string userText(uid_t uid) {
     return pw ? std::string(pw->pw_name) : "uid " + std::to_string(uid);
 }
 
+// What the line that gives that command says before it: through sudo, the
+// right that sudo needs (setpriv needs root's).
+std::string toRunAs(uid_t runner, uid_t owner) {
+    const passwd* pw = ::getpwuid(owner);
+    return "to run this as " + userText(owner) +
+           (runner == 0 ? "" : " through sudo, which needs the right to run commands as " + std::string(pw ? pw->pw_name : "root")) +
+           ": ";
+}
+
 // Why uid 65534 cannot run ddhost here, or nothing when it can: a checkout
 // in a folder closed to others (under /root, say) cannot be reached.
 std::string whyNobodyCannotRunDdhost() {
@@ -399,7 +408,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
                                                : row.ownersRemedy;
                 EXPECT_NE(r.err.find("; " + withT(remedy) + "\n"), std::string::npos) << r.err;
                 if (owners)
-                    EXPECT_NE(r.err.find("\nddhost: to run this as " + userText(*row.owner) + ": " +
+                    EXPECT_NE(r.err.find("\nddhost: " + toRunAs(row.runs, *row.owner) +
                                          exampleFor(row.runs, *row.owner, withT(row.ownersRegistry), op) + "\n"),
                               std::string::npos)
                         << r.err;
@@ -512,11 +521,13 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
     const std::string server = e.fromClosedFolder ? fs::relative(builtServer, closed).string() : builtServer;
     const std::string entry = kClassId + "\t" + kClassName + "\t";
     const bool written = e.registerSays.empty();  // whether register changes the registry
-    const std::vector<std::string> ops[] = {{"--server", server, "register"},
+    // --server after register: its path is made absolute there too.
+    const std::vector<std::string> ops[] = {{"register", "--server", server},
                                             {"--class", e.className, "info"},
                                             {"--server=" + server, "unregister"}};
     for (const auto& args : ops) {
-        SCOPED_TRACE(args.back());
+        const std::string& op = args.front() == "register" ? args.front() : args.back();
+        SCOPED_TRACE(op);
         std::vector<std::string> argv = e.within;
         argv.push_back(program);
         argv.insert(argv.end(), args.begin(), args.end());
@@ -525,7 +536,7 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         if (marks) {
             EXPECT_FALSE(fs::exists(marks->path() / "loaded")) << "the server file that the registry names was loaded";
         }
-        if (args.back() == "register" && !written) {
+        if (op == "register" && !written) {
             EXPECT_NE(refused.err.find(e.registerSays), std::string::npos) << refused.err;
             for (const char* absent : {"cannot use the registry", "to run this as", "no command is given"})
                 EXPECT_EQ(refused.err.find(absent), std::string::npos) << refused.err;
@@ -542,10 +553,10 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
             EXPECT_EQ(refused.err.find("\nddhost: to run this as "), std::string::npos) << refused.err;
             continue;
         }
-        const std::string lead = "\nddhost: to run this as ";
+        const std::string lead = "\nddhost: " + toRunAs(e.runner, e.owner);
         const size_t at = refused.err.find(lead);
         ASSERT_NE(at, std::string::npos) << refused.err;
-        const size_t from = refused.err.find(": ", at + lead.size()) + 2, to = refused.err.find('\n', from);
+        const size_t from = at + lead.size(), to = refused.err.find('\n', from);
         const std::string command = refused.err.substr(from, to - from);
         ASSERT_FALSE(shell.empty()) << "no shell to paste into: " << command;
         std::vector<std::string> paste = shell;
@@ -554,13 +565,13 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         const Ran done = ddsupport::run(paste, 0, environmentWith(path));
         // What was asked for reached ddhost as it was given: a class that is
         // not registered is said so by its name.
-        const bool found = args.back() != "info" || (written && e.className == kClassName);
+        const bool found = op != "info" || (written && e.className == kClassName);
         EXPECT_EQ(done.status, found ? 0 : 3) << done.err;
         if (!found) {
             EXPECT_NE(done.err.find("class " + platform::quotedInput(e.className) + " is not registered"), std::string::npos)
                 << done.err;
         }
-        EXPECT_EQ(slurp(registry).find(entry) != std::string::npos, written && args.back() != "unregister") << slurp(registry);
+        EXPECT_EQ(slurp(registry).find(entry) != std::string::npos, written && op != "unregister") << slurp(registry);
         struct stat st {};
         ASSERT_EQ(::stat(registry.c_str(), &st) == 0, written);
         if (written) {

@@ -423,11 +423,12 @@ std::string hresultText(platform::HResult hr) {
     return text;
 }
 
-// The entry of the first of the classes that the registry holds.
-std::optional<platform::RegistryEntry> firstEntry(const std::vector<platform::Guid>& ids) {
+// The entries that the registry holds of the classes `ids`, in their order.
+std::vector<platform::RegistryEntry> entriesOf(const std::vector<platform::Guid>& ids) {
+    std::vector<platform::RegistryEntry> entries;
     for (const auto& id : ids)
-        if (auto entry = platform::registryFind(id)) return entry;
-    return std::nullopt;
+        if (auto entry = platform::registryFind(id)) entries.push_back(*entry);
+    return entries;
 }
 
 // Says so when a class just registered shares its name with another entry
@@ -464,6 +465,7 @@ int runRegister(const ServerFile& serverFile, bool unregister) {
     }
     const std::string in = " in " + platform::registryPath();
     std::vector<std::string> lines;
+    std::vector<platform::RegistryEntry> entries;  // what register recorded
     if (unregister) {
         // What the change itself removed, a line for each file and for each
         // class whose entry named none; unknown when the server's call made
@@ -480,10 +482,13 @@ int runRegister(const ServerFile& serverFile, bool unregister) {
                 if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
             }
     } else {
-        if (const auto entry = firstEntry(ids)) file = entry->serverFile;
+        entries = entriesOf(ids);
+        if (!entries.empty()) file = entries.front().serverFile;
         lines.push_back("registered " + file);
     }
     for (const auto& line : lines) std::cout << shownText(line + in) << "\n";
+    // Each class name as --class takes it.
+    for (const auto& entry : entries) std::cout << shownText("class name for --class: " + entry.name) << "\n";
     if (!unregister && !ids.empty()) noticeNameClashes(ids);
     return kOk;
 }

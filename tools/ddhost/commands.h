@@ -64,7 +64,8 @@ int runMethod(Component& c, const std::string& name, const ValueOptions& values,
 // Loads the server file and calls DllRegisterServer (DllUnregisterServer
 // with unregister), then says which server file the registry now records
 // (forgets), or that none of the server's classes was registered, and where
-// the registry is; kRegistryFailed with the server's reason when the call
+// the registry is, and after register each class name that it records, as
+// --class takes it; kRegistryFailed with the server's reason when the call
 // fails.
 int runRegister(const ServerFile& serverFile, bool unregister);
 

@@ -133,6 +133,10 @@ void reportRunningAsOwner(const std::vector<std::string>& arguments) {
     // setpriv gives the user's groups where it has a name, none but its group where not.
     const std::string setpriv = "setpriv --reuid=" + uid + " --regid=" + std::to_string(owner->gid) +
                                 (owner->name.empty() ? " --clear-groups" : " --init-groups");
+    // sudo runs it only for whom it gives that right: setpriv needs root's.
+    std::string through;
+    if (runner != 0)
+        through = " through sudo, which needs the right to run commands as " + (owner->name.empty() ? "root" : owner->name);
     if (runner == 0) command = setpriv;
     else if (owner->name.empty()) command = "sudo " + setpriv;
     else {
@@ -147,7 +151,7 @@ void reportRunningAsOwner(const std::vector<std::string>& arguments) {
     add(program, "the program's path " + program);
     for (const auto& argument : args) add(argument, "the argument " + quotedInput(argument));
     if (!unquotable.empty()) return none(unquotable + " " + platform::kNoShellWord);
-    report("to run this as " + who + ": " + command);
+    report("to run this as " + who + through + ": " + command);
 }
 
 void loadServer(std::optional<platform::LoadedServer>& server, const ServerFile& file) {

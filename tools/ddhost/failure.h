@@ -39,8 +39,8 @@ int reportFailure(const std::exception_ptr& failure);
 // After a registry failure that a user who owns something on the registry's
 // way could avoid: the command line `arguments` (argv) again as that user, on
 // the same registry, in a form that sudo keeps and that any POSIX shell reads
-// back as it is:
-//   ddhost: to run this as nobody: sudo -u nobody env DD_PLATFORM_REGISTRY=/srv/r/registry ddhost unregister
+// back as it is, saying what right sudo needs where it runs through sudo:
+//   ddhost: to run this as nobody through sudo, which needs the right to run commands as nobody: sudo -u nobody env DD_PLATFORM_REGISTRY=/srv/r/registry ddhost unregister
 // or, where no such command can be given (that user may not run the program,
 // sudo would refuse the user running, a word cannot be quoted, this user
 // namespace does not map the owner), why not. Nothing after any other failure.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -103,13 +104,25 @@ ServerClasses classesOf(const platform::LoadedServer& server) {
     return {*ki, *dm};
 }
 
+// The registered class names that end in "." and `name`: those that --class
+// NAME may have meant ("Lib.KernelInformation" for "kernelinformation").
+std::vector<std::string> classNamesEndingIn(const std::string& name) {
+    std::vector<std::string> names;
+    for (const auto& entry : platform::registryEntries())
+        if (ddhost::endsWithPart(entry.name, name) && std::find(names.begin(), names.end(), entry.name) == names.end())
+            names.push_back(entry.name);
+    return names;
+}
+
 // Where the server file is: given by path, or found by a class name in the
 // registry, on whose word it is then loaded (a name on more than one line, or
 // an entry that names no server file, is refused with RegistryError).
 ddhost::ServerFile serverFileFor(const std::optional<std::string>& path, const std::optional<std::string>& className) {
     if (!className) return {path ? *path : defaultServerPath()};
     auto entry = platform::registryFindByName(*className);
-    if (!entry) throw LoadError("class " + ddhost::quotedInput(*className) + " is not registered in " + platform::registryPath());
+    if (!entry)
+        throw LoadError("class " + ddhost::quotedInput(*className) + " is not registered in " + platform::registryPath() +
+                        ddhost::didYouMean(classNamesEndingIn(*className)));
     if (entry->serverFile.empty())
         throw platform::RegistryError("the class " + ddhost::quotedInput(entry->name) + " in the registry " +
                                       platform::registryPath() + " names no server file");
@@ -188,6 +201,10 @@ int runDdhost(int argc, char** argv) {
                "\nRun with --help for more information.\n";
     });
     app.require_subcommand(1);
+    // --server and --class may come after the subcommand too; every
+    // subcommand's help says so.
+    app.fallthrough();
+    app.footer("--server and --class may come before or after the subcommand: ddhost info --server PATH");
     // Every option and argument that takes a value, but --answer (empty: the
     // empty value) and the item name (any bytes: exit code 1 if no item's).
     std::vector<Takes> takes;

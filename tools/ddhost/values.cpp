@@ -405,11 +405,20 @@ void requireVariable(const std::string& name, const std::vector<std::string>& va
         if (v == name) return;
         if (sameIgnoringCase(v, name)) near.push_back(v);
     }
-    std::string message = context + ": no variable named " + quotedInput(name) + " is registered";
-    for (size_t i = 0; i < near.size(); ++i)
-        message += (i == 0 ? " (did you mean " : i + 1 == near.size() ? " or " : ", ") + quotedInput(near[i]) +
-                   (i + 1 == near.size() ? "?)" : "");
-    throw UsageError(message);
+    throw UsageError(context + ": no variable named " + quotedInput(name) + " is registered" + didYouMean(near));
+}
+
+std::string didYouMean(const std::vector<std::string>& names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? " (did you mean " : i + 1 == names.size() ? " or " : ", ") + quotedInput(names[i]) +
+               (i + 1 == names.size() ? "?)" : "");
+    return out;
+}
+
+bool endsWithPart(std::string_view name, std::string_view last) {
+    return name.size() > last.size() && name[name.size() - last.size() - 1] == '.' &&
+           sameIgnoringCase(name.substr(name.size() - last.size()), last);
 }
 
 }  // namespace ddhost

@@ -85,5 +85,10 @@ platform::Variant parseAnswer(const std::string& arg);
 // Throws UsageError, prefixed with context, unless name is one of variables;
 // the message names those that differ from it only in letter case.
 void requireVariable(const std::string& name, const std::vector<std::string>& variables, const std::string& context);
+// " (did you mean 'A', 'B' or 'C'?)", naming `names`; "" when there are none.
+std::string didYouMean(const std::vector<std::string>& names);
+// Whether `name` ends in "." and `last`, without regard to ASCII letter case
+// ("Lib.Class" ends in ".class").
+bool endsWithPart(std::string_view name, std::string_view last);
 
 }  // namespace ddhost
