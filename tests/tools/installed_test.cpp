@@ -23,6 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// "755", "644": a mode as chmod takes it.
+std::string octal(fs::perms mode) {
+    std::ostringstream text;
+    text << std::oct << static_cast<unsigned>(mode);
+    return text.str();
+}
+
 // Why the dynamic entries of a file cannot be read here; empty when readelf is there.
 std::string whyNoReadelf() {
     return ddsupport::commandPath("readelf").empty() ? "readelf is not installed: no file's run path can be read" : "";
@@ -183,67 +190,105 @@ TEST(InstalledDdhost, WhatTheBuildMakesFindsItsLibrariesBesideItselfAndInTheSyst
 
 // cmake --install puts ddhost, its library and the server together under the
 // prefix (DESTDIR before it, a relative prefix taken from the current folder),
-// with a link to ddhost beside them in its bin folder, listed with them; under
-// the umask 000 too, no one else may write what it makes. Run through PATH
-// from another folder, by root and by another user, and from a folder of junk
-// libraries, the installed ddhost loads the installed files alone.
+// with a link to ddhost beside them in its bin folder, listed with them.
+// Whatever the umask, the folders that it makes are 0755, a folder that was
+// there keeps its mode, and no one else may write what it makes nor the list
+// of what it installed (made anew, or there before, anyone's to write and
+// held open). Run through PATH from another folder, by root and by another
+// user, and from a folder of junk libraries, the installed ddhost loads the
+// installed files alone.
 TEST(InstalledDdhost, CmakeInstallGivesADdhostThatWorksThroughPath) {
     if (::access(DD_BUILD_DIR, W_OK) != 0)
         GTEST_SKIP() << "cmake --install writes its list of installed files into the build folder " << DD_BUILD_DIR
                      << ", which this user may not write";
     if (const std::string why = whyNoReadelf(); !why.empty()) GTEST_SKIP() << why;
-    const ddsupport::PrivateFolder top("ddhost-install-");
-    const fs::path destdir = top.path() / "dest", prefix = "rel prefix", here = top.path() / "elsewhere";
-    fs::create_directory(here);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back("DESTDIR=" + destdir.string());
+    // Why the installed ddhost is not run as another user (after all else is checked).
+    std::string whyNoOtherUser = ::geteuid() == 0 ? "" : "running the installed ddhost as another user needs root";
     const fs::path manifest = fs::path(DD_BUILD_DIR) / "install_manifest.txt";
-    ddsupport::Ran installed;
-    {
-        const ddsupport::ScopedWorkingFolder from(top.path().string());
-        installed = ddsupport::run({"/bin/sh", "-c", "umask 000 && exec \"$0\" \"$@\"", DD_CMAKE_COMMAND, "--install",
-                                    DD_BUILD_DIR, "--prefix", prefix.string()},
-                                   ::geteuid(), env);
+    const fs::perms othersWrite = fs::perms::group_write | fs::perms::others_write;
+    const struct {
+        const char* umask;
+        bool manifestThere;  // before the install, anyone's to write, and held open
+    } rows[] = {{"000", false}, {"077", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string("umask ") + row.umask);
+        const ddsupport::PrivateFolder top("ddhost-install-");
+        const fs::path destdir = top.path() / "dest", prefix = "rel prefix", here = top.path() / "elsewhere";
+        const fs::perms destdirMode = fs::perms(0711);  // a folder that was there, with a mode of its own
+        fs::create_directory(here);
+        fs::create_directory(destdir);
+        fs::permissions(destdir, destdirMode);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        env.push_back("DESTDIR=" + destdir.string());
+        int held = -1;
+        if (row.manifestThere) {
+            std::ofstream(manifest, std::ios::app).put('\n');
+            fs::permissions(manifest, fs::perms(0666));
+            held = ::open(manifest.c_str(), O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(held, 0);
+        } else {
+            fs::remove(manifest);
+        }
+        ddsupport::Ran installed;
+        {
+            const ddsupport::ScopedWorkingFolder from(top.path().string());
+            installed = ddsupport::run({"/bin/sh", "-c", std::string("umask ") + row.umask + " && exec \"$0\" \"$@\"",
+                                        DD_CMAKE_COMMAND, "--install", DD_BUILD_DIR, "--prefix", prefix.string()},
+                                       ::geteuid(), env);
+        }
+        if (held >= 0) {
+            // What one that held it open could write into it now.
+            EXPECT_EQ(::write(held, "junk\n", 5), 5);
+            static_cast<void>(::close(held));
+        }
+        ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
+        const fs::perms manifestMode = fs::status(manifest).permissions();
+        EXPECT_EQ(octal(manifestMode & othersWrite), "0") << octal(manifestMode);
+        const fs::path root = destdir / (top.path() / prefix).relative_path(), folder = root / "lib/ddhost";
+        EXPECT_EQ(octal(fs::status(destdir).permissions()), octal(destdirMode));
+        for (const auto& entry : fs::recursive_directory_iterator(destdir)) {
+            if (entry.is_symlink()) continue;
+            if (entry.is_directory())
+                EXPECT_EQ(octal(entry.status().permissions()), "755") << entry.path();
+            else
+                EXPECT_EQ(octal(entry.status().permissions() & othersWrite), "0") << entry.path();
+        }
+        EXPECT_EQ(fs::read_symlink(root / "bin/ddhost"), "../lib/ddhost/ddhost");
+        EXPECT_TRUE(fs::is_regular_file(root / "bin/ddhost")) << "the link leads nowhere";
+        std::vector<std::string> listed;
+        std::istringstream lines(ddsupport::slurp(manifest));
+        for (std::string line; std::getline(lines, line);) listed.push_back(line);
+        EXPECT_NE(std::find(listed.begin(), listed.end(), (top.path() / prefix / "bin/ddhost").string()), listed.end())
+            << ddsupport::slurp(manifest);
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), "junk"), 0) << ddsupport::slurp(manifest);
+        expectRunPathsOriginAlone(destdir);
+        const std::string path = (root / "bin").string() + ":/usr/bin:/bin";
+        const ddsupport::ScopedEnv pathEnv("PATH", path);
+        const ddsupport::ScopedWorkingFolder in(here.string());
+        // The system loader says which libraries it loads.
+        const std::vector<std::string> runEnv = {"PATH=" + path, "HOME=" + here.string(), "LD_DEBUG=libs"};
+        std::vector<uid_t> users = {::geteuid()};
+        if (whyNoOtherUser.empty()) {
+            if (ddsupport::run({"/bin/sh", "-c", "cd -- \"$0\"", top.path().string()}, 65534).status == 0)
+                users.push_back(65534);
+            else
+                whyNoOtherUser = "uid 65534 cannot reach " + top.path().string() + ", whose folders are closed to others";
+        }
+        for (const uid_t uid : users) {
+            SCOPED_TRACE("uid " + std::to_string(uid));
+            const ddsupport::Ran r = ddsupport::run({"ddhost", "info", "--json"}, uid, runEnv);
+            ASSERT_EQ(r.status, 0) << r.err;
+            const auto info = nlohmann::json::parse(r.out);
+            EXPECT_EQ(info["DeviceName"], "Fluvant / 83 / V1.02.0x");
+            EXPECT_EQ(info["ServerPath"], folder.string());
+            EXPECT_NE(r.err.find("calling init: " + (folder / "libddplatform.so").string() + "\n"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find(fs::path(DD_DDHOST_PATH).parent_path().string()), std::string::npos) << r.err;
+        }
+        expectRunsAmidJunkLibraries({(root / "bin/ddhost").string(), "info"},
+                                    {folder / "ddhost", folder / "libddplatform.so", folder / fs::path(DD_SERVER_PATH).filename()});
     }
-    // The manifest is the build folder's, made under that umask too.
-    fs::permissions(manifest, fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
-    ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
-    const fs::path root = destdir / (top.path() / prefix).relative_path(), folder = root / "lib/ddhost";
-    for (const auto& entry : fs::recursive_directory_iterator(destdir)) {
-        if (entry.is_symlink()) continue;
-        EXPECT_EQ(entry.status().permissions() & (fs::perms::group_write | fs::perms::others_write), fs::perms::none)
-            << entry.path();
-    }
-    EXPECT_EQ(fs::read_symlink(root / "bin/ddhost"), "../lib/ddhost/ddhost");
-    EXPECT_TRUE(fs::is_regular_file(root / "bin/ddhost")) << "the link leads nowhere";
-    std::vector<std::string> listed;
-    std::istringstream lines(ddsupport::slurp(manifest));
-    for (std::string line; std::getline(lines, line);) listed.push_back(line);
-    EXPECT_NE(std::find(listed.begin(), listed.end(), (top.path() / prefix / "bin/ddhost").string()), listed.end())
-        << ddsupport::slurp(manifest);
-    expectRunPathsOriginAlone(destdir);
-    const std::string path = (root / "bin").string() + ":/usr/bin:/bin";
-    const ddsupport::ScopedEnv pathEnv("PATH", path);
-    const ddsupport::ScopedWorkingFolder in(here.string());
-    // The system loader says which libraries it loads.
-    std::vector<uid_t> users = {::geteuid()};
-    if (::geteuid() == 0) users.push_back(65534);
-    for (const uid_t uid : users) {
-        SCOPED_TRACE("uid " + std::to_string(uid));
-        const ddsupport::Ran r = ddsupport::run({"ddhost", "info", "--json"}, uid,
-                                                std::vector<std::string>{"PATH=" + path, "HOME=" + here.string(), "LD_DEBUG=libs"});
-        if (uid != ::geteuid() && r.status == 127)
-            continue;  // the folders above TMPDIR are closed to that user: nothing to learn of the install
-        ASSERT_EQ(r.status, 0) << r.err;
-        const auto info = nlohmann::json::parse(r.out);
-        EXPECT_EQ(info["DeviceName"], "Fluvant / 83 / V1.02.0x");
-        EXPECT_EQ(info["ServerPath"], folder.string());
-        EXPECT_NE(r.err.find("calling init: " + (folder / "libddplatform.so").string() + "\n"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find(fs::path(DD_DDHOST_PATH).parent_path().string()), std::string::npos) << r.err;
-    }
-    expectRunsAmidJunkLibraries({(root / "bin/ddhost").string(), "info"},
-                                {folder / "ddhost", folder / "libddplatform.so", folder / fs::path(DD_SERVER_PATH).filename()});
+    if (!whyNoOtherUser.empty()) GTEST_SKIP() << whyNoOtherUser;
 }
 
 // Without a /proc that shows ddhost's process no server file is found or
