@@ -1,5 +1,7 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <link.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <pwd.h>
@@ -290,10 +292,35 @@ Result attempt(const std::function<HResult()>& op, bool unprivileged, uid_t uid 
     });
 }
 
-// The two classes of a test server, its file the test program.
+// The two classes of a test server.
 const ServerClass kClasses[] = {{kA, "Lib.A", "Apartment", noCreate}, {kB, "Lib.B", "Apartment", noCreate}};
 
-std::string serverFile() { return moduleFile(reinterpret_cast<const void*>(&noCreate)); }
+// An address in the test server's file, for ServerModule. The file is a
+// loaded copy of tools/loaded_marker (which does nothing while
+// DD_TEST_LOADED_MARKER is unset) in a folder of the test's own that every
+// user may search, so that the users whom the tests run as may read it
+// wherever the checkout lies (the test program's folders may be closed to
+// them). The copy is the user's running the tests, whom the registry's rule
+// trusts.
+const void* serverAddress() {
+    static const struct Copy {
+        const ddsupport::PrivateFolder folder{"ddplatform-server-"};
+        void* handle = nullptr;
+        Copy() {
+            const fs::path copy = folder.path() / "server.dll";
+            fs::copy_file(DD_LOADED_MARKER_PATH, copy);
+            fs::permissions(copy, fs::perms(0644));
+            handle = ::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!handle) throw std::runtime_error(std::string("dlopen: ") + ::dlerror());
+        }
+        ~Copy() { ::dlclose(handle); }
+    } copy;
+    link_map* map = nullptr;
+    if (::dlinfo(copy.handle, RTLD_DI_LINKMAP, &map) != 0) throw std::runtime_error(std::string("dlinfo: ") + ::dlerror());
+    return map->l_ld;
+}
+
+std::string serverFile() { return moduleFile(serverAddress()); }
 std::string lineA() { return kA.str() + "\tLib.A\t" + serverFile() + "\tApartment"; }
 std::string lineB() { return kB.str() + "\tLib.B\t" + serverFile() + "\tApartment"; }
 const std::string kOldA = kA.str() + "\tLib.A\t/old/place.so\tApartment";
@@ -399,7 +426,7 @@ protected:
             lockTimeout_.set("0.3");
         }
         if (row.timeout) lockTimeout_.set(row.timeout);
-        ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
+        ServerModule m(kClasses, 2, serverAddress());
         auto start = std::chrono::steady_clock::now();
         Result r = attempt([&] { return registering ? m.registerServer() : m.unregisterServer(); }, row.unprivileged);
         auto took = std::chrono::steady_clock::now() - start;
@@ -629,7 +656,7 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          [&](const fs::path& dir) {
              file(A + "\n")(dir);
              ownedByNobody(dir / "registry");
-             ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
+             ServerModule m(kClasses, 2, serverAddress());
              const Result r = attempt(
                  [&] {
                      ::umask(077);
@@ -647,7 +674,7 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          [&](const fs::path& dir) {
              file(F + "\n" + A + "\n")(dir);
              ownedByNobody(dir / "registry");
-             ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
+             ServerModule m(kClasses, 2, serverAddress());
              const Result r = attempt([&] { return m.registerServer(); }, true, kSomeoneElse);
              if (::geteuid() == 0) {
                  EXPECT_NE(r.error.find("the folder " + dir.string() + " belongs to uid 65534"), std::string::npos) << r.error;
@@ -1236,9 +1263,10 @@ TEST_F(RegistryTest, NoHomeFolderNoRegistry) {
     const Snapshot tmp0 = snapshot("/tmp/.ddplatform"), registry0 = snapshot("/tmp/.ddplatform/registry");
     ScopedEnv home("HOME", std::nullopt);
     registry_.set(std::nullopt);
+    const void* server = serverAddress();
     const Result r = attempt(
-        [] {
-            ServerModule m(kClasses, 2, reinterpret_cast<const void*>(&noCreate));
+        [server] {
+            ServerModule m(kClasses, 2, server);
             const std::pair<const char*, std::function<void()>> ops[] = {
                 {"path", [] { registryPath(); }},
                 {"entries", [] { registryEntries(); }},
