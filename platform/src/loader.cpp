@@ -34,7 +34,14 @@ FileDescriptor openServerFile(const std::string& path, ServerSource source, stru
     FileDescriptor fd = source == ServerSource::registry
                             ? registry_detail::openTrustedServerFile(path)
                             : FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!fd || ::fstat(fd.get(), &st) != 0)
+    if (!fd) {
+        // What cannot be opened as a file (a socket) is said to be no file first.
+        const int err = errno;
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            throw std::runtime_error("cannot load " + path + ": not a regular file");
+        throw std::runtime_error("cannot load " + path + ": " + std::generic_category().message(err));
+    }
+    if (::fstat(fd.get(), &st) != 0)
         throw std::runtime_error("cannot load " + path + ": " + std::generic_category().message(errno));
     detail::checkServerFile(fd.get(), st, path);
     return fd;

@@ -137,14 +137,19 @@ FileState readFile(const Place& place, bool attributes) {
     if (!place.missing.empty()) return s;
     // Non-blocking, so that a named pipe in its place cannot hold us up.
     FileDescriptor fd(::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    const auto notRegular = [&] { return RegistryError("cannot read the registry " + path + ": not a regular file"); };
     if (!fd) {
-        if (errno != ENOENT) failErrno("cannot read the registry ", path);
+        const int err = errno;
+        // What cannot be opened as a file (a socket) is said to be no file first.
+        if (err != ENOENT && ::fstatat(place.folder.get(), place.name.c_str(), &s.st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISREG(s.st.st_mode) && !S_ISLNK(s.st.st_mode))
+            throw notRegular();
+        if (err != ENOENT) fail("cannot read the registry " + path, err);
         ensureLockFileTrusted(place);
         return s;
     }
     if (::fstat(fd.get(), &s.st) != 0) failErrno("cannot read the registry ", path);
-    if (S_ISDIR(s.st.st_mode)) fail("cannot read the registry " + path, EISDIR);
-    if (!S_ISREG(s.st.st_mode)) throw RegistryError("cannot read the registry " + path + ": not a regular file");
+    if (!S_ISREG(s.st.st_mode)) throw notRegular();
     ensureTrusted(s.st, Step::registry, path, path);
     ensureLockFileTrusted(place);
     s.exists = true;

@@ -72,24 +72,26 @@ uid_t overflowUid() {
 // namespace does not map (/proc/self/uid_map): one it does not map, or, where
 // it does not map every uid (the first maps them all: "0 0 4294967295"), its
 // overflow uid, which every owner that it does not map shows as, whether it
-// maps that uid or not. False where the map cannot be read.
+// maps that uid or not. Where the map cannot be read or reads no mapping,
+// the overflow uid alone: the kernel shows no other uid for an owner that it
+// does not map.
 bool unmappedHere(uid_t uid) {
     std::ifstream map("/proc/self/uid_map");
-    if (!map) return false;
     unsigned long long inside = 0, outside = 0, count = 0, all = 0;
-    bool mapped = false;
+    bool mapped = false, read = false;
     while (map >> inside >> outside >> count) {
         mapped = mapped || (uid >= inside && uid - inside < count);
         all += count;
+        read = true;
     }
+    if (!read) return uid == overflowUid();
     return !mapped || (all < 4294967295ULL && uid == overflowUid());
 }
 
 // "uid 1000 (alice)", or "uid 1000" for one the user database does not know;
 // no name for a uid that may stand for a user whom this namespace does not map.
 std::string whose(uid_t uid) {
-    if (unmappedHere(uid))
-        return "uid " + std::to_string(uid) + " (the uid that this user namespace shows for every owner that it does not map)";
+    if (unmappedHere(uid)) return "uid " + std::to_string(uid) + " (" + unmappedUidNote(uid) + ")";
     const auto name = nameOf(uid);
     return "uid " + std::to_string(uid) + (name ? " (" + shownText(*name) + ")" : "");
 }
@@ -355,6 +357,11 @@ std::string explained(const OwnedByOther& refusal, Access access) {
 }  // namespace platform::registry_detail
 
 namespace platform {
+
+std::string unmappedUidNote(uid_t uid) {
+    return uid == registry_detail::overflowUid() ? "the uid that this user namespace shows for every owner that it does not map"
+                                                 : "a uid that this user namespace does not map";
+}
 
 bool userMayUse(const RegistryReport::User& user, const std::string& path, int mode) {
     using namespace registry_detail;

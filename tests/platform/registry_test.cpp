@@ -548,7 +548,7 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
         {"link loop", [](const fs::path& dir) { fs::create_symlink("registry", dir / "registry"); }, "registry",
          fails("Too many levels of symbolic links"), fails("Too many levels of symbolic links")},
         {"a directory", [](const fs::path& dir) { fs::create_directories(dir / "registry"); }, "registry",
-         fails("Is a directory"), fails("Is a directory")},
+         fails("not a regular file"), fails("not a regular file")},
         {"a named pipe", [](const fs::path& dir) { ::mkfifo((dir / "registry").c_str(), 0644); }, "registry",
          fails("not a regular file"), fails("not a regular file")},
         {"a path through a file",
@@ -1456,7 +1456,7 @@ TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
         std::string says;
     };
     const Case cases[] = {
-        {"a folder", [&] { fs::create_directories(path_); }, "cannot read the registry " + path_ + ": Is a directory"},
+        {"a folder", [&] { fs::create_directories(path_); }, "cannot read the registry " + path_ + ": not a regular file"},
         {"a NUL byte", [&] { put(path_, kForeign + "\n" + std::string("\0", 1)); }, path_ + ": a NUL byte at offset"},
         {"one byte more than the limit",
          [&] {

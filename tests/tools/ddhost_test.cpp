@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <link.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,13 +105,19 @@ TEST(Ddhost, InfoTellsNullFromEmptyMenuNames) {
 }
 
 TEST(Ddhost, AttrsOfAnUnregisteredNameChangesNothingAndSaysSo) {
-    Outcome r = ddhost({"attrs", "variable", "Device_status", "--json"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("no variable named 'Device_status' is registered"), std::string::npos);
-    auto j = nlohmann::json::parse(r.out);
-    EXPECT_EQ(j["name"], "Device_status");
-    EXPECT_FALSE(j.contains("label"));
-    EXPECT_EQ(j["errors"], nlohmann::json::array());
+    // After "--" a name that looks like an option is a name.
+    const std::pair<Args, std::string> cases[] = {{{"attrs", "variable", "Device_status", "--json"}, "Device_status"},
+                                                  {{"attrs", "variable", "--json", "--", "--server"}, "--server"}};
+    for (const auto& [args, name] : cases) {
+        SCOPED_TRACE(shown(args));
+        Outcome r = ddhost(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("no variable named '" + name + "' is registered"), std::string::npos) << r.err;
+        auto j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["name"], name);
+        EXPECT_FALSE(j.contains("label"));
+        EXPECT_EQ(j["errors"], nlohmann::json::array());
+    }
 }
 
 TEST(Ddhost, AttrsWithTraceListsTheHostCalls) {
@@ -235,6 +243,9 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
         {joined({header, {"--respond", ""}}), 2, "ddhost: --respond is empty: it takes CMD=CODE"},
         {{"items", ""}, 2, "ddhost: the kind is empty: it takes one of variable, command"},
         {{"attrs", "", "tag"}, 2, "ddhost: the kind is empty"},
+        // After "--" every word is an argument: none is read as an option.
+        {{"info", "--", "--server", "/dev/null"}, 2, "ddhost: The following arguments were not expected: /dev/null --server\n"},
+        {{"register", "--", "--class", "x"}, 2, "ddhost: The following arguments were not expected: x --class\n"},
         // A long argument that CLI11 repeats is shown shortened.
         {joined({tag, {std::string(100'000, 'x')}}), 2,
          "ddhost: The following argument was not expected: '" + std::string(100, 'x') + "\xe2\x80\xa6" + std::string(50, 'x') +
@@ -588,6 +599,19 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     fs::permissions(dir / "w", fs::perms::all);  // everyone may write it
     const std::string shownDir = fs::canonical(dir).string();
     const ddsupport::ScopedWorkingFolder inDir(dir.string());
+    {
+        // A socket, bound and left there: by its name in the current folder,
+        // which a long temporary folder's path would not fit.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, "socket", sizeof "socket");
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+        ::close(fd);
+        std::ofstream(dir / "names-socket") << "aaaaaaaa-0000-0000-0000-000000000002\tXLQVTN_D11510201A.DDDataModel\t"
+                                           << shownDir << "/socket\tApartment\n";
+    }
     const ddsupport::ScopedEnv libraryPath("LD_LIBRARY_PATH", (dir / "library").string());
     const ddsupport::ScopedEnv registry("DD_PLATFORM_REGISTRY", std::nullopt);
     std::ofstream(dir / "locked") << "";
@@ -598,7 +622,12 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     std::ofstream(dir / "near") << "aaaaaaaa-0000-0000-0000-000000000003\tA.KernelInformation\t/a.dll\tApartment\n"
                                    "aaaaaaaa-0000-0000-0000-000000000004\tB.kernelinformation\t/b.dll\tApartment\n"
                                    "aaaaaaaa-0000-0000-0000-000000000005\tC.MyKernelInformation\t/c.dll\tApartment\n"
-                                   "aaaaaaaa-0000-0000-0000-000000000006\tD.KernelInformation.X\t/d.dll\tApartment\n";
+                                   "aaaaaaaa-0000-0000-0000-000000000006\tD.KernelInformation.X\t/d.dll\tApartment\n"
+                                   // On two lines, in two spellings, which --class refuses as unclear.
+                                   "aaaaaaaa-0000-0000-0000-000000000007\tE.KernelInformation\t/e.dll\tApartment\n"
+                                   "aaaaaaaa-0000-0000-0000-000000000008\te.kernelinformation\t/e.dll\tApartment\n"
+                                   "aaaaaaaa-0000-0000-0000-00000000000a\tF.KernelInformation\t/f.dll\tApartment\n"
+                                   "aaaaaaaa-0000-0000-0000-00000000000b\tF.KernelInformation\t/f.dll\tApartment\n";
     int lockFd = ::open((dir / "locked.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
     const ddsupport::ScopedEnv lockTimeout("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "1");
@@ -617,9 +646,14 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     const std::vector<Case> cases = {
         {dir / "file/registry", good, {"register"}, 5, "DllRegisterServer failed (0x80040201): cannot read the registry " + (dir / "file/registry").string() + ": Not a directory"},
         {dir / "file/registry", good, {"unregister"}, 5, "DllUnregisterServer failed (0x80040201): cannot read the registry"},
-        {dir / "sub", good, {"register"}, 5, "cannot read the registry " + (dir / "sub").string() + ": Is a directory"},
-        {dir / "sub", "", classInfo, 5,
-         "ddhost: cannot read the registry " + (dir / "sub").string() + ": Is a directory"},
+        // What is no regular file is said so first, whatever it is.
+        {dir / "sub", good, {"register"}, 5, "cannot read the registry " + (dir / "sub").string() + ": not a regular file\n"},
+        {dir / "sub", "", classInfo, 5, "ddhost: cannot read the registry " + (dir / "sub").string() + ": not a regular file\n"},
+        {dir / "socket", good, {"register"}, 5, "cannot read the registry " + (dir / "socket").string() + ": not a regular file\n"},
+        {dir / "socket", "", classInfo, 5, "ddhost: cannot read the registry " + (dir / "socket").string() + ": not a regular file\n"},
+        {dir / "new", dir / "socket", {"info"}, 3, "ddhost: cannot load " + (dir / "socket").string() + ": not a regular file\n"},
+        {dir / "names-socket", "", classInfo, 3,
+         "ddhost: cannot use the server file " + shownDir + "/socket: not a regular file\n"},
         {dir / "file\xff/registry", good, {"register"}, 5, "cannot read the registry " + dir.string() + "/file\xef\xbf\xbd/registry: Not a directory"},
         {dir / "new", tabbed, {"register"}, 5, "holds a tab or a line break"},
         {dir / "locked", good, {"register"}, 5, "another process holds " + (dir / "locked.lock").string() + "; gave up after 1 s"},

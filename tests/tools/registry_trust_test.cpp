@@ -677,14 +677,15 @@ namespace {
 // `enter` runs a program in it as its root.
 class HeldNamespace {
 public:
-    explicit HeldNamespace(const std::vector<uid_t>& ids) {
+    // With `mounts`, a mount namespace of its own too, owned by it.
+    explicit HeldNamespace(const std::vector<uid_t>& ids, bool mounts = false) {
         int ready[2];
         if (::pipe2(ready, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
         pid_ = ::fork();
         if (pid_ < 0) throw std::system_error(errno, std::generic_category(), "fork");
         if (pid_ == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // not left behind by a test that is killed
-            const int err = ::unshare(CLONE_NEWUSER) == 0 ? 0 : errno;
+            const int err = ::unshare(CLONE_NEWUSER | (mounts ? CLONE_NEWNS : 0)) == 0 ? 0 : errno;
             if (::write(ready[1], &err, sizeof err) != sizeof err) ::_exit(1);
             for (;;) ::pause();
         }
@@ -722,8 +723,16 @@ public:
     // Runs a program in it as `id`, one of the ids that it maps.
     std::vector<std::string> enterAs(uid_t id) const {
         std::vector<std::string> argv = enter();
-        const std::string n = std::to_string(id);
-        argv.insert(argv.end(), {"setpriv", "--reuid=" + n, "--regid=" + n, "--clear-groups"});
+        argv.insert(argv.end(), {"setpriv", "--reuid=" + std::to_string(id), "--regid=" + std::to_string(id), "--clear-groups"});
+        return argv;
+    }
+    // The same, where the program reads the file `map` as its /proc/self/uid_map
+    // (a file it may not read, or one that reads empty); needs `mounts`.
+    std::vector<std::string> enterAsWithUidMap(uid_t id, const std::string& map) const {
+        std::vector<std::string> argv = enter();
+        argv.insert(argv.end(), {"--mount", "/bin/sh", "-c", "mount --bind \"$0\" /proc/$$/uid_map && exec \"$@\"", map});
+        const auto as = enterAs(id);
+        argv.insert(argv.end(), as.begin() + std::ptrdiff_t(enter().size()), as.end());
         return argv;
     }
 
@@ -827,10 +836,11 @@ namespace {
 // root, --class loads no file that another user owns or may change (nor one
 // reached through such a folder or link), and register records none, each
 // saying why before anything is loaded; root's own file, in root's closed
-// folder, as cmake --install puts it, registers and loads. Nor does a user
-// who shows as the overflow uid of its user namespace load another user's
-// file, which shows as its own would. What is no regular file is said so
-// first, with no remedy that would change it.
+// folder, as cmake --install puts it, registers and loads, also where the uid
+// map reads empty. Nor does a user who shows as the overflow uid of its user
+// namespace load another user's file, which shows as its own would, even
+// where it cannot read the uid map. What is no regular file is said so first,
+// with no remedy that would change it.
 TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root: to give a server file and its folders to another user";
     const ddsupport::PrivateFolder top("ddhost-server-trust-"), marks("ddhost-loaded-", 0777);
@@ -843,8 +853,12 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
         "register a server file that only you or root may change (one that cmake --install put where only root may "
         "change it, say)";
     const uid_t root = 0, u = kNobody;
-    // Root and uid 65534 mapped, and ddhost run in it as uid 65534.
-    const HeldNamespace held({0, kNobody});
+    // Root and uid 65534 mapped, and ddhost run in it as uid 65534, or as
+    // root or uid 65534 with a uid map that reads empty or cannot be read.
+    const HeldNamespace held({0, kNobody}, true);
+    const fs::path unreadable = top.path() / "unreadable-map";
+    file(unreadable, root, 0, "0 0 4294967295\n");
+    enum class Runs { root, overflowUid, overflowUidUnreadMap, rootEmptyMap };
     const struct {
         const char* name;
         // Makes the folder in `t` that holds the server files; returns it as the registry names it.
@@ -852,7 +866,8 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
         std::string refusal;  // of the file as the registry names it; empty: loaded
         bool registers;       // register records the file's real path, through no link
         bool names = false;   // `make` returns the file that the registry names, which is no server
-        bool asOverflowUid = false;  // run by uid 65534 in a user namespace where it is the overflow uid
+        // Who runs ddhost: root, or uid 65534 in a user namespace where it is the overflow uid.
+        Runs runs = Runs::root;
     } rows[] = {
         {"another user's file in another user's folder",
          [&](const fs::path& t) {
@@ -892,7 +907,23 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
          },
          "the folder {t}/theirs belongs to uid 65534 (the uid that this user namespace shows for every owner that it "
          "does not map); " + kRunningShownAsOverflow,
-         false, false, true},
+         false, false, Runs::overflowUid},
+        // Where the map cannot be read, the overflow uid is no one to trust.
+        {"another user's file in another user's folder, to a user who shows as the overflow uid, the uid map unread",
+         [&](const fs::path& t) {
+             folder(t / "theirs", kSomeoneElse, 0755);
+             return t / "theirs";
+         },
+         "the folder {t}/theirs belongs to uid 65534 (the uid that this user namespace shows for every owner that it "
+         "does not map); " + kRunningShownAsOverflow,
+         false, false, Runs::overflowUidUnreadMap},
+        // Where it reads empty, any other uid that shows is one that it maps.
+        {"root's own file in root's closed folder, to root, the uid map read empty",
+         [&](const fs::path& t) {
+             folder(t / "lib", root, 0755);
+             return t / "lib";
+         },
+         "", true, false, Runs::rootEmptyMap},
         {"a device that everyone may write", [](const fs::path&) { return fs::path("/dev/null"); }, "not a regular file",
          false, true},
         {"root's named pipe that everyone may write",
@@ -911,16 +942,18 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
         const fs::path t = top.path() / ("row" + std::to_string(i));
         fs::create_directory(t);
         std::vector<std::string> within;
-        if (row.asOverflowUid) {
+        if (row.runs != Runs::root) {
+            within = row.runs == Runs::overflowUid          ? held.enterAs(kNobody)
+                     : row.runs == Runs::overflowUidUnreadMap ? held.enterAsWithUidMap(kNobody, unreadable.string())
+                                                              : held.enterAsWithUidMap(root, "/dev/null");
             const uid_t overflow = overflowUid();
             std::string why = overflow != kNobody ? "the overflow uid here is " + std::to_string(overflow) : held.why;
-            if (why.empty()) why = whyNobodyCannotRunDdhost();
-            if (why.empty()) why = whyNotWithin(held.enterAs(kNobody), root);
+            if (why.empty() && row.runs != Runs::rootEmptyMap) why = whyNobodyCannotRunDdhost();
+            if (why.empty()) why = whyNotWithin(within, root);
             if (!why.empty()) {
                 skipped += std::string("\n") + row.name + ": " + why;
                 continue;
             }
-            within = held.enterAs(kNobody);
         }
         auto ddhost = [&](const std::vector<std::string>& args) {
             std::vector<std::string> argv = within;

@@ -96,9 +96,8 @@ void reportRunningAsOwner(const std::vector<std::string>& arguments) {
     const platform::RegistryReport registry = platform::lastRegistryReport();
     if (arguments.empty()) return;
     if (const auto uid = registry.unmappedOwner)
-        return report("no command is given to run this as its owner, shown as uid " + std::to_string(*uid) +
-                      ", the uid that this user namespace shows for every owner that it does not map: nothing here can "
-                      "run as a user that it does not map");
+        return report("no command is given to run this as its owner, shown as uid " + std::to_string(*uid) + ", " +
+                      platform::unmappedUidNote(*uid) + ": nothing here can run as a user that it does not map");
     const auto& owner = registry.refusedFor;
     if (!owner) return;
     const std::string uid = std::to_string(owner->uid), who = owner->name.empty() ? "uid " + uid : owner->name;

@@ -105,12 +105,21 @@ ServerClasses classesOf(const platform::LoadedServer& server) {
 }
 
 // The registered class names that end in "." and `name`: those that --class
-// NAME may have meant ("Lib.KernelInformation" for "kernelinformation").
+// NAME may have meant ("Lib.KernelInformation" for "kernelinformation"). Each
+// once, letter case ignored as --class ignores it; a name on more than one
+// line, which --class refuses as unclear, is left out.
 std::vector<std::string> classNamesEndingIn(const std::string& name) {
+    std::vector<std::pair<std::string, size_t>> found;  // the first spelling, and the lines with the name
+    for (const auto& entry : platform::registryEntries()) {
+        if (!ddhost::endsWithPart(entry.name, name)) continue;
+        const auto same = std::find_if(found.begin(), found.end(),
+                                       [&](const auto& f) { return ddhost::sameIgnoringCase(f.first, entry.name); });
+        if (same == found.end()) found.emplace_back(entry.name, 1);
+        else ++same->second;
+    }
     std::vector<std::string> names;
-    for (const auto& entry : platform::registryEntries())
-        if (ddhost::endsWithPart(entry.name, name) && std::find(names.begin(), names.end(), entry.name) == names.end())
-            names.push_back(entry.name);
+    for (const auto& [spelling, lines] : found)
+        if (lines == 1) names.push_back(spelling);
     return names;
 }
 
@@ -210,7 +219,12 @@ int runDdhost(int argc, char** argv) {
     std::vector<Takes> takes;
     std::string serverPath, className;
     auto* serverOption = app.add_option("--server", serverPath, "Path of the server file (default: the one beside ddhost)");
-    auto* classOption = app.add_option("--class", className, "Load the server registered for this class name (after 'ddhost register')");
+    // The default server's library name is the first part of its class names.
+    const std::string defaultServer = DD_DEFAULT_SERVER;
+    const std::string classExample = defaultServer.substr(0, defaultServer.rfind('.')) + ".KernelInformation";
+    auto* classOption = app.add_option("--class", className,
+                                       "Load the server that the registry records for this class name: the full name that "
+                                       "'ddhost register' prints (" + classExample + ")");
     serverOption->excludes("--class");
     takes.push_back({serverOption, "the path of a server file"});
     takes.push_back({classOption, "a class name of the registry"});
@@ -265,11 +279,22 @@ int runDdhost(int argc, char** argv) {
                      "a language code (en, de, ...)"});
     run->add_flag("--in-abort", runOptions.inAbort, "Run the body as an abort method (InAbort true)");
 
-    auto* reg = app.add_subcommand("register", "Call DllRegisterServer (the registry file: DD_PLATFORM_REGISTRY)");
-    auto* unreg = app.add_subcommand("unregister", "Call DllUnregisterServer");
+    auto* reg = app.add_subcommand(
+        "register", "Call DllRegisterServer: record the server's classes in the registry (DD_PLATFORM_REGISTRY, default ~/.ddplatform/registry)");
+    auto* unreg = app.add_subcommand(
+        "unregister", "Call DllUnregisterServer: remove the server's classes from the registry (DD_PLATFORM_REGISTRY, default ~/.ddplatform/registry)");
+
+    // After "--" every word is an argument of the subcommand: where one is
+    // given, a subcommand whose own arguments are all given keeps the rest,
+    // which are refused, rather than handing "--server" and the like back
+    // to be read as options.
+    std::vector<std::string> strays;
+    if (std::find(arguments.begin() + 1, arguments.end(), "--") != arguments.end())
+        for (auto* cmd : {info, items, attrs, validity, run, reg, unreg}) cmd->add_option("strays", strays)->group("");
 
     try {
         app.parse(argc, argv);
+        if (!strays.empty()) throw CLI::ExtrasError(strays);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? kOk : kBadInput;
     }

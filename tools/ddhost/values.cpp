@@ -36,13 +36,6 @@ bool validName(std::string_view name) {
     return true;
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
-
 // Rethrows a UsageError from f with context before its message.
 template <class F>
 auto within(const std::string& context, F&& f) {
@@ -232,6 +225,13 @@ std::string sizeText(size_t bytes) {
 }
 
 }  // namespace
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
 
 std::optional<Variant> parseNumber(std::string_view text) {
     size_t i = 0;

@@ -87,6 +87,8 @@ platform::Variant parseAnswer(const std::string& arg);
 void requireVariable(const std::string& name, const std::vector<std::string>& variables, const std::string& context);
 // " (did you mean 'A', 'B' or 'C'?)", naming `names`; "" when there are none.
 std::string didYouMean(const std::vector<std::string>& names);
+// Whether a and b are the same text without regard to ASCII letter case.
+bool sameIgnoringCase(std::string_view a, std::string_view b);
 // Whether `name` ends in "." and `last`, without regard to ASCII letter case
 // ("Lib.Class" ends in ".class").
 bool endsWithPart(std::string_view name, std::string_view last);

@@ -153,12 +153,17 @@ struct RegistryReport {
     // refused by the rule above and the modes on the way.
     std::optional<User> refusedFor;
     // Set when it may belong to a user that this process's user namespace
-    // does not map: it shows as this uid, the namespace's overflow uid, as
-    // every owner that it does not map does. No one here can run as such a
-    // user or give that user's files away.
+    // does not map: it shows as this uid, mostly the namespace's overflow
+    // uid, as every owner that it does not map does. No one here can run as
+    // such a user or give that user's files away.
     std::optional<uid_t> unmappedOwner;
 };
 PLATFORM_API RegistryReport lastRegistryReport();
+
+// What an unmapped owner's uid is, for a message: "the uid that this user
+// namespace shows for every owner that it does not map" for the overflow uid,
+// "a uid that this user namespace does not map" for another.
+PLATFORM_API std::string unmappedUidNote(uid_t uid);
 
 // Whether `user` (with the groups the user database gives, or `gid` alone)
 // may reach the absolute `path` and use it as `mode` (bits of R_OK, W_OK,
