@@ -1,15 +1,22 @@
 // ddhost as an installed command: found through PATH and run from any folder,
 // it loads the server beside its own program, never a file of the folder it
 // is run in.
+#include <endian.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -188,15 +195,77 @@ TEST(InstalledDdhost, WhatTheBuildMakesFindsItsLibrariesBesideItselfAndInTheSyst
     expectRunsAmidJunkLibraries({DD_SERVER_PROBE_PATH, DD_SERVER_PATH}, files);
 }
 
+// A default ACL on a folder that gives `user` all rights on what is made in
+// it, written as the kernel keeps it (the xattr that setfacl -d writes); the
+// folder's own, or none, is put back when the scope ends. why() says why it
+// could not be set, empty when it was.
+class ScopedDefaultAcl {
+public:
+    ScopedDefaultAcl(const fs::path& folder, uid_t user) : folder_(folder), user_(user) {
+        std::string old(4096, '\0');
+        if (const ssize_t size = ::getxattr(folder.c_str(), kName, old.data(), old.size()); size >= 0) {
+            old_ = old.substr(0, static_cast<size_t>(size));
+        } else if (errno != ENODATA) {
+            fail();
+            return;
+        }
+        // A header, then the entries in the order of their tags: the owner,
+        // the user, the group, the mask, others.
+        const uint32_t none = static_cast<uint32_t>(-1);
+        const struct {
+            uint16_t tag, perm;
+            uint32_t id;
+        } entries[] = {{0x01, 7, none}, {0x02, 7, user}, {0x04, 5, none}, {0x10, 7, none}, {0x20, 5, none}};
+        std::string acl;
+        auto put = [&acl](auto value) { acl.append(reinterpret_cast<const char*>(&value), sizeof value); };
+        put(htole32(2));
+        for (const auto& e : entries) {
+            put(htole16(e.tag));
+            put(htole16(e.perm));
+            put(htole32(e.id));
+        }
+        if (::setxattr(folder.c_str(), kName, acl.data(), acl.size(), 0) != 0) {
+            fail();
+            return;
+        }
+        set_ = true;
+    }
+    ~ScopedDefaultAcl() {
+        if (!set_) return;
+        const int failed = old_ ? ::setxattr(folder_.c_str(), kName, old_->data(), old_->size(), 0)
+                                : ::removexattr(folder_.c_str(), kName);
+        if (failed != 0) std::abort();  // the folder would go on giving that user what is made in it
+    }
+    ScopedDefaultAcl(const ScopedDefaultAcl&) = delete;
+    ScopedDefaultAcl& operator=(const ScopedDefaultAcl&) = delete;
+
+    const std::string& why() const { return why_; }
+
+private:
+    static constexpr const char* kName = "system.posix_acl_default";
+    void fail() {
+        why_ = "no default ACL that gives uid " + std::to_string(user_) + " all rights can be set on " + folder_.string() +
+               ": " + std::strerror(errno);
+    }
+
+    fs::path folder_;
+    uid_t user_;
+    std::optional<std::string> old_;
+    bool set_ = false;
+    std::string why_;
+};
+
 // cmake --install puts ddhost, its library and the server together under the
 // prefix (DESTDIR before it, a relative prefix taken from the current folder),
 // with a link to ddhost beside them in its bin folder, listed with them.
-// Whatever the umask, the folders that it makes are 0755, a folder that was
-// there keeps its mode, and no one else may write what it makes nor the list
-// of what it installed (made anew, or there before, anyone's to write and
-// held open). Run through PATH from another folder, by root and by another
-// user, and from a folder of junk libraries, the installed ddhost loads the
-// installed files alone.
+// Whatever the umask, the folders that it makes are 0755 (after an install
+// that stopped partway too), a folder that was there keeps its mode, no one
+// else may write what it makes, and the list of what it installed is 0644
+// (made anew, or there before, anyone's to write and held open; under a
+// default ACL of the build folder that lets another user write too). Run
+// through PATH from another folder, by root and by another user, and from a
+// folder of junk libraries, the installed ddhost loads the installed files
+// alone.
 TEST(InstalledDdhost, CmakeInstallGivesADdhostThatWorksThroughPath) {
     if (::access(DD_BUILD_DIR, W_OK) != 0)
         GTEST_SKIP() << "cmake --install writes its list of installed files into the build folder " << DD_BUILD_DIR
@@ -205,15 +274,23 @@ TEST(InstalledDdhost, CmakeInstallGivesADdhostThatWorksThroughPath) {
     // Why the installed ddhost is not run as another user (after all else is checked).
     std::string whyNoOtherUser = ::geteuid() == 0 ? "" : "running the installed ddhost as another user needs root";
     const fs::path manifest = fs::path(DD_BUILD_DIR) / "install_manifest.txt";
+    std::string whyNoAcl;
     const fs::perms othersWrite = fs::perms::group_write | fs::perms::others_write;
     const struct {
         const char* umask;
         bool manifestThere;  // before the install, anyone's to write, and held open
-    } rows[] = {{"000", false}, {"077", true}};
+        bool stoppedBefore;  // an install stopped partway before it (a file where bin goes)
+        bool defaultAcl;     // the build folder gives uid 65534 all rights on what is made in it
+    } rows[] = {{"000", false, false, false},
+                {"077", true, false, false},
+                {"077", false, true, false},
+                {"027", false, false, true}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::string("umask ") + row.umask);
+        SCOPED_TRACE(std::string("umask ") + row.umask + (row.stoppedBefore ? ", after an install that stopped" : "") +
+                     (row.defaultAcl ? ", under a default ACL" : ""));
         const ddsupport::PrivateFolder top("ddhost-install-");
         const fs::path destdir = top.path() / "dest", prefix = "rel prefix", here = top.path() / "elsewhere";
+        const fs::path root = destdir / (top.path() / prefix).relative_path(), folder = root / "lib/ddhost";
         const fs::perms destdirMode = fs::perms(0711);  // a folder that was there, with a mode of its own
         fs::create_directory(here);
         fs::create_directory(destdir);
@@ -221,6 +298,14 @@ TEST(InstalledDdhost, CmakeInstallGivesADdhostThatWorksThroughPath) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
         env.push_back("DESTDIR=" + destdir.string());
+        std::optional<ScopedDefaultAcl> acl;
+        if (row.defaultAcl) {
+            acl.emplace(DD_BUILD_DIR, 65534);
+            if (!acl->why().empty()) {
+                whyNoAcl = acl->why();
+                continue;
+            }
+        }
         int held = -1;
         if (row.manifestThere) {
             std::ofstream(manifest, std::ios::app).put('\n');
@@ -230,22 +315,35 @@ TEST(InstalledDdhost, CmakeInstallGivesADdhostThatWorksThroughPath) {
         } else {
             fs::remove(manifest);
         }
-        ddsupport::Ran installed;
-        {
+        auto install = [&] {
             const ddsupport::ScopedWorkingFolder from(top.path().string());
-            installed = ddsupport::run({"/bin/sh", "-c", std::string("umask ") + row.umask + " && exec \"$0\" \"$@\"",
-                                        DD_CMAKE_COMMAND, "--install", DD_BUILD_DIR, "--prefix", prefix.string()},
-                                       ::geteuid(), env);
+            return ddsupport::run({"/bin/sh", "-c", std::string("umask ") + row.umask + " && exec \"$0\" \"$@\"",
+                                   DD_CMAKE_COMMAND, "--install", DD_BUILD_DIR, "--prefix", prefix.string()},
+                                  ::geteuid(), env);
+        };
+        if (row.stoppedBefore) {
+            // The prefix's folders made here, 0755, and a file where bin goes:
+            // the install makes lib/ddhost and fills it, then stops.
+            fs::create_directories(root);
+            for (fs::path made = root; made != destdir; made = made.parent_path()) fs::permissions(made, fs::perms(0755));
+            std::ofstream(root / "bin").put('\n');
+            const ddsupport::Ran stopped = install();
+            EXPECT_NE(stopped.status, 0) << stopped.out << stopped.err;
+            fs::remove(root / "bin");
         }
+        const ddsupport::Ran installed = install();
+        acl.reset();
         if (held >= 0) {
             // What one that held it open could write into it now.
             EXPECT_EQ(::write(held, "junk\n", 5), 5);
             static_cast<void>(::close(held));
         }
         ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
-        const fs::perms manifestMode = fs::status(manifest).permissions();
-        EXPECT_EQ(octal(manifestMode & othersWrite), "0") << octal(manifestMode);
-        const fs::path root = destdir / (top.path() / prefix).relative_path(), folder = root / "lib/ddhost";
+        EXPECT_EQ(octal(fs::status(manifest).permissions()), "644");
+        if (::geteuid() == 0) {
+            EXPECT_NE(ddsupport::run({"/bin/sh", "-c", ": >> \"$0\"", manifest.string()}, 65534).status, 0)
+                << "uid 65534 may write " << manifest;
+        }
         EXPECT_EQ(octal(fs::status(destdir).permissions()), octal(destdirMode));
         for (const auto& entry : fs::recursive_directory_iterator(destdir)) {
             if (entry.is_symlink()) continue;
@@ -288,7 +386,8 @@ TEST(InstalledDdhost, CmakeInstallGivesADdhostThatWorksThroughPath) {
         expectRunsAmidJunkLibraries({(root / "bin/ddhost").string(), "info"},
                                     {folder / "ddhost", folder / "libddplatform.so", folder / fs::path(DD_SERVER_PATH).filename()});
     }
-    if (!whyNoOtherUser.empty()) GTEST_SKIP() << whyNoOtherUser;
+    if (!whyNoOtherUser.empty() || !whyNoAcl.empty())
+        GTEST_SKIP() << whyNoOtherUser << (whyNoOtherUser.empty() || whyNoAcl.empty() ? "" : "; ") << whyNoAcl;
 }
 
 // Without a /proc that shows ddhost's process no server file is found or
