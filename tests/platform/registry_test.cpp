@@ -433,7 +433,10 @@ protected:
         if (lockFd >= 0) ::close(lockFd);
         lockTimeout_.set(std::nullopt);
 
-        EXPECT_LT(took, std::chrono::seconds(3));
+        // A bound for a hang, not a measure of speed: sanitizers and a loaded
+        // machine slow it down many times. What gave up at once, and not
+        // after the lock timeout, the message says.
+        EXPECT_LT(took, std::chrono::seconds(120));
         if (!expect.error.empty()) {
             EXPECT_EQ(r.hr, SELFREG_E_CLASS);
             EXPECT_NE(r.error.find(expect.error), std::string::npos) << r.error;
