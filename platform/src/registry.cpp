@@ -42,14 +42,15 @@ std::string linesText(const std::vector<size_t>& lines) {
 }
 
 // Every operation runs through here: the thread's report is cleared, and a
-// refusal for another user's sake says what to do for what it does.
+// refusal for another user's sake says what to do for what it does, the
+// entries that it adds among it.
 template <class F>
-auto operation(Access access, F f) -> decltype(f()) {
+auto operation(Access access, F f, const std::vector<RegistryEntry>& add = {}) -> decltype(f()) {
     report() = {};
     try {
         return f();
     } catch (const OwnedByOther& refusal) {
-        throw RegistryError(explained(refusal, access));
+        throw RegistryError(explained(refusal, access, add));
     }
 }
 
@@ -147,7 +148,7 @@ std::vector<RegistryEntry> registryUpdate(const std::vector<RegistryEntry>& add,
         });
         report().removed = removed;
         return removed;
-    });
+    }, add);
 }
 
 void registryAdd(const RegistryEntry& entry) { registryUpdate({entry}, {}); }

@@ -160,11 +160,15 @@ struct OwnedByOther : Refusal {
 // The refusal's message with what to do: run as the owner where the owner
 // could do what `access` asks of this registry (the thread's report then
 // names the owner and the registry's path for them), else a remedy that
-// another can apply, or none but a registry of one's own. For a server file
-// that a registry names, no one is named to run as: another server file is
-// what to use. Where the user running shows as the overflow uid outside the
-// first user namespace, no one is named either: it must run elsewhere.
-std::string explained(const OwnedByOther& refusal, Access access);
+// another can apply, or none but a registry of one's own. The owner is named
+// for a write only where the owner's writer would take the lock file (no
+// link in its place), and only where the owner could record the server file
+// of each entry in `add` by the server file's rule; else the remedy says what
+// server file the owner could record. For a server file that a registry
+// names, no one is named to run as: another server file is what to use.
+// Where the user running shows as the overflow uid outside the first user
+// namespace, no one is named either: it must run elsewhere.
+std::string explained(const OwnedByOther& refusal, Access access, const std::vector<RegistryEntry>& add = {});
 
 // Whether the user running may use what `uid` owns: the effective uid's own
 // and root's, but never what shows as the overflow uid outside the first user

@@ -167,7 +167,8 @@ struct Judge {
             case Step::ownFolder: ok = may(st, writes ? W_OK | X_OK : X_OK); break;
             // Only its owner's copy can keep the owner it has.
             case Step::registry: ok = may(st, R_OK) && (!writes || (st.st_uid == user->uid && may(st, W_OK))); break;
-            case Step::lockFile: ok = !writes || may(st, R_OK); break;
+            // The user's writer locks no file through a link in its place.
+            case Step::lockFile: ok = !writes || (may(st, R_OK) && !S_ISLNK(st.st_mode)); break;
         }
         if (!ok) throw Refusal("uid " + std::to_string(user->uid) + " may not use it");
     }
@@ -235,6 +236,20 @@ std::optional<std::string> registryFor(const Account& user, Access access) {
     } catch (const RegistryError&) {
     }
     return path;
+}
+
+// Whether `user` could record the server file at `path`: register judges it
+// by the server file's rule before it records it, which here judges it for
+// that user.
+bool mayRecord(const Account& user, const std::string& path) {
+    const Judge as{&user, Access::read};
+    const JudgedAs scope(as);
+    try {
+        static_cast<void>(openTrustedServerFile(path));
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
 }
 
 // Whether the user running may remove what lies at `path`: write its folder.
@@ -306,13 +321,13 @@ void ensureTrusted(int fd, Step step, const std::string& path, const std::string
     ensureTrusted(st, step, path, registry);
 }
 
-std::string explained(const OwnedByOther& refusal, Access access) {
+std::string explained(const OwnedByOther& refusal, Access access, const std::vector<RegistryEntry>& add) {
     const bool atRoot = refusal.path == "/" && unmappedHere(refusal.uid);
     // No one else's server file is run on the registry's word: no one is named to run as.
     if (&subject() == &kServerFileSubject)
         return "cannot use " + the(refusal.registry) + ": " + refusal.what + "; " + instead(atRoot);
     const Account owner = accountOf(refusal.uid, refusal.gid);
-    const std::string own = "set DD_PLATFORM_REGISTRY to a registry of your own";
+    std::string own = "set DD_PLATFORM_REGISTRY to a registry of your own";
     // What may belong to a user that this user namespace does not map is
     // neither done as that user nor given away.
     const bool mapped = !unmappedHere(owner.uid);
@@ -321,8 +336,21 @@ std::string explained(const OwnedByOther& refusal, Access access) {
     // uid: no registry of its own can be used.
     if (unmappedHere(::geteuid()))
         return "cannot use the registry " + refusal.registry + ": " + refusal.what + "; " + instead(atRoot);
+    auto path = mapped ? registryFor(owner, access) : std::nullopt;
+    // Register judges the server file of each entry that it adds before it
+    // records it, as the owner too: where the owner could not record one,
+    // the owner would have to register another.
+    const auto unrecorded = std::find_if(add.begin(), add.end(), [&](const RegistryEntry& e) {
+        return path && !e.serverFile.empty() && !mayRecord(owner, e.serverFile);
+    });
+    if (unrecorded != add.end()) {
+        path.reset();
+        const std::string who = userText(owner);
+        own += ", or register as " + who + " a server file that " + who + " may read and only " + who +
+               " or root may change (" + who + " could not record the server file " + unrecorded->serverFile + ")";
+    }
     std::string remedy;
-    if (const auto path = mapped ? registryFor(owner, access) : std::nullopt) {
+    if (path) {
         report().refusedFor = RegistryReport::User{owner.uid, owner.name.value_or(""), owner.gid, *path};
         remedy = (refusal.step == Step::lockFile ? "remove it when no writer runs, or run as " : "run as ") + userText(owner) +
                  ", or " + own;

@@ -232,6 +232,17 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "home/registry";
          },
          "the folder {t}/home belongs to uid 65534", "", u, true, true, "{t}/home/registry"},
+        // The owner's writer locks no file through a link in the lock file's
+        // place: the owner could do the lookup alone.
+        {"another user's registry in the user's own folder, a link in the place of its lock file", root,
+         [&](const fs::path& t) {
+             folder(t / "home", u, 0755);
+             registry(t / "home/registry", u, 0644);
+             file(t / "home/lock", u, 0600, "");
+             link(t / "home/registry.lock", "lock", u);
+             return t / "home/registry";
+         },
+         "the folder {t}/home belongs to uid 65534", ownRegistry, u, true, false, "{t}/home/registry"},
         {"a registry that its group may write", root,
          [&](const fs::path& t) {
              registry(t / "registry", root, 0664);
@@ -483,6 +494,13 @@ struct Example {
     // The owner's registry is there already, naming a server file of the
     // owner's that tells when it is loaded: nothing may load it.
     bool ownersServer = false;
+    // The server is a copy in a folder of its own (mode 0755) that this uid
+    // owns, as it owns the copy.
+    std::optional<uid_t> serverOwner = std::nullopt;
+    // Where register alone gets no command, as the owner could not record
+    // that server file: the remedy that ends its refusal, {server} standing
+    // for the file that register records.
+    std::string registerRemedy = "";
 };
 
 // Each of register, --class and unregister is refused to `e.runner` on a
@@ -513,6 +531,14 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         builtServer = copies / fs::path(DD_SERVER_PATH).filename();
         fs::copy_file(DD_SERVER_PATH, builtServer);
     }
+    if (e.serverOwner) {
+        const fs::path copies = top.path() / "server";
+        folder(copies, *e.serverOwner, 0755);
+        builtServer = copies / fs::path(DD_SERVER_PATH).filename();
+        fs::copy_file(DD_SERVER_PATH, builtServer);
+        EXPECT_EQ(::chown(builtServer.c_str(), *e.serverOwner, *e.serverOwner), 0);
+        EXPECT_EQ(::chmod(builtServer.c_str(), 0644), 0);
+    }
     const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
     const fs::path closed = top.path() / "closed";
     folder(closed, ::geteuid(), 0700);
@@ -520,7 +546,7 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
     if (e.fromClosedFolder) here.emplace(closed.string());
     const std::string server = e.fromClosedFolder ? fs::relative(builtServer, closed).string() : builtServer;
     const std::string entry = kClassId + "\t" + kClassName + "\t";
-    const bool written = e.registerSays.empty();  // whether register changes the registry
+    const bool written = e.registerSays.empty() && e.registerRemedy.empty();  // whether register changes the registry
     // --server after register: its path is made absolute there too.
     const std::vector<std::string> ops[] = {{"register", "--server", server},
                                             {"--class", e.className, "info"},
@@ -536,10 +562,20 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         if (marks) {
             EXPECT_FALSE(fs::exists(marks->path() / "loaded")) << "the server file that the registry names was loaded";
         }
-        if (op == "register" && !written) {
+        if (op == "register" && !e.registerSays.empty()) {
             EXPECT_NE(refused.err.find(e.registerSays), std::string::npos) << refused.err;
             for (const char* absent : {"cannot use the registry", "to run this as", "no command is given"})
                 EXPECT_EQ(refused.err.find(absent), std::string::npos) << refused.err;
+            continue;
+        }
+        if (op == "register" && !e.registerRemedy.empty()) {
+            std::string remedy = e.registerRemedy;
+            remedy.replace(remedy.find("{server}"), 8, fs::canonical(builtServer).string());
+            EXPECT_NE(refused.err.find("cannot use the registry "), std::string::npos) << refused.err;
+            EXPECT_NE(refused.err.find("; " + remedy + "\n"), std::string::npos) << refused.err;
+            for (const char* absent : {"to run this as", "no command is given"})
+                EXPECT_EQ(refused.err.find(absent), std::string::npos) << refused.err;
+            EXPECT_FALSE(fs::exists(registry));
             continue;
         }
         EXPECT_NE(refused.err.find(e.alsoSays), std::string::npos) << refused.err;
@@ -630,15 +666,27 @@ TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
 
 // A user is given a command through sudo, which root (whom sudo's default
 // settings let run anything) pastes: for a user known by name, and for one
-// known by number, which sudo runs as root through setpriv.
+// known by number, which sudo runs as root through setpriv. Register is given
+// one only where the owner could record the server file: root's, not the
+// user's own.
 TEST_P(PastedInto, TheCommandThatARefusalGivesAUserDoesWhatWasRefusedThroughSudo) {
     const auto shell = GetParam().found();
     if (shell.empty()) GTEST_SKIP() << GetParam().argv.front() << " is not installed: nothing is pasted into it";
     if (::geteuid() != 0) GTEST_SKIP() << "needs root: to run as users, and to paste what sudo runs";
     if (commandPath("sudo").empty()) GTEST_SKIP() << "sudo is not installed: a user's command runs through sudo";
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
-    std::vector<Example> examples = {{kNobody, kSomeoneElse, "v's home, jos\xc3\xa9"},
-                                     {kNobody, kSomeoneElse, "v's home\t\xff\xc2\x85\x1b", false, "dd=1.0 \xff"}};
+    const std::string v = userText(kSomeoneElse);
+    std::vector<Example> examples = {
+        {kNobody, kSomeoneElse, "v's home, jos\xc3\xa9"},
+        {kNobody, kSomeoneElse, "v's home\t\xff\xc2\x85\x1b", false, "dd=1.0 \xff"},
+        {.runner = kNobody, .owner = kSomeoneElse, .folder = "v's home", .serverOwner = 0},
+        {.runner = kNobody,
+         .owner = kSomeoneElse,
+         .folder = "v's home",
+         .serverOwner = kNobody,
+         .registerRemedy = "set DD_PLATFORM_REGISTRY to a registry of your own, or register as " + v +
+                           " a server file that " + v + " may read and only " + v + " or root may change (" + v +
+                           " could not record the server file {server})"}};
     if (const passwd* daemon = ::getpwnam("daemon"); daemon && daemon->pw_uid != 0 && daemon->pw_uid != kNobody)
         examples.push_back({kNobody, daemon->pw_uid, "daemon's home"});
     for (const Example& e : examples) {

@@ -150,7 +150,9 @@ struct RegistryReport {
     std::optional<std::vector<RegistryEntry>> removed;
     // Set when the operation was refused because a link, folder or file on
     // the registry's way belongs to another user, who could do what was
-    // refused by the rule above and the modes on the way.
+    // refused by the rule above and the modes on the way: for an update, lock
+    // a lock file that is no link, and record the server file of each entry
+    // that it adds by the rule that register holds a server file to.
     std::optional<User> refusedFor;
     // Set when it may belong to a user that this process's user namespace
     // does not map: it shows as this uid, mostly the namespace's overflow
