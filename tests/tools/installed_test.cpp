@@ -212,7 +212,7 @@ TEST(InstalledDdhost, CmakeInstallGivesADdhostThatWorksThroughPath) {
     } rows[] = {{"000", false}, {"077", true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string("umask ") + row.umask);
-        const ddsupport::PrivateFolder top("ddhost-install-");
+        const ddsupport::PrivateFolder top("ddhost-install-", 0755, ddsupport::Reach::others);
         const fs::path destdir = top.path() / "dest", prefix = "rel prefix", here = top.path() / "elsewhere";
         const fs::perms destdirMode = fs::perms(0711);  // a folder that was there, with a mode of its own
         fs::create_directory(here);
@@ -313,7 +313,7 @@ TEST(InstalledDdhost, WithoutAProcThatShowsItItSaysSoFirst) {
         {"another PID namespace's /proc", "unshare --pid --fork mount -t proc proc /proc"},
     };
     // Another user's registry, where that user could look the class up.
-    const ddsupport::PrivateFolder top("ddhost-noproc-");
+    const ddsupport::PrivateFolder top("ddhost-noproc-", 0755, ddsupport::Reach::others);
     const fs::path home = top.path() / "home";
     fs::create_directory(home);
     if (::geteuid() == 0) {
