@@ -38,6 +38,7 @@
 #include "platform/server.h"
 
 #include "../../platform/src/registry_internal.h"
+#include "../support/closed.h"
 #include "../support/process.h"
 #include "../support/scoped.h"
 
@@ -1491,6 +1492,16 @@ TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
         }
         EXPECT_TRUE(snapshot(path_) == before) << c.name;
     }
+}
+
+// The tests that act as another user run for root where others may reach
+// neither the temporary folder nor the build (TMPDIR in a folder closed to
+// others, a clone under /root) as they do elsewhere: the server file and the
+// registries that those users use lie in folders of the tests' own that they
+// may reach.
+TEST(RegistryAsAnotherUser, ItsTestsRunWhereTheTemporaryFolderAndTheBuildAreClosedToOthers) {
+    ddsupport::expectRunClosed({"RegistryTest.NoHomeFolderNoRegistry",
+                                "RegistryFileTest.KeepsWhatIsNotOursAndFailsWithoutChangingAnything"});
 }
 
 }  // namespace

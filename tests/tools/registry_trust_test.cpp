@@ -24,6 +24,7 @@
 #include <system_error>
 #include <vector>
 
+#include "../support/closed.h"
 #include "../support/files.h"
 #include "../support/process.h"
 #include "../support/shells.h"
@@ -996,3 +997,19 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
 }
 
 }  // namespace
+
+// The trust rule's tests run for root where others may reach neither the
+// temporary folder nor the build (TMPDIR in a folder closed to others, a
+// clone under /root) as they do elsewhere: what uid 65534 runs and reaches
+// lies in folders of the tests' own that it may reach.
+TEST(RegistryTrust, ItsTestsRunWhereTheTemporaryFolderAndTheBuildAreClosedToOthers) {
+    std::vector<std::string> tests = {"RegistryTrust.ARegistryThatAnotherUserOwnsOrMayChangeIsRefused",
+                                      "RegistryTrust.WhereNoCommandWouldWorkTheRefusalSaysWhy",
+                                      "RegistryTrust.AServerFileOnTheRegistrysWordIsHeldToItsRule"};
+    for (const auto& shell : ddsupport::pasteShells()) {
+        if (shell.found().empty()) continue;
+        tests.push_back("Shells/PastedInto.TheCommandThatARefusalGivesRootDoesWhatWasRefused/" + shell.name);
+        break;
+    }
+    ddsupport::expectRunClosed(tests);
+}
