@@ -46,8 +46,8 @@ inline std::vector<std::pair<std::string, std::string>> skipsIn(const std::strin
 // A run of this test program's tests as `closed` says: TMPDIR a folder of
 // ours, mode 0700, in one of mode 0700; the build closed in a mount
 // namespace of the run's own, where a tmpfs of mode 0700 over the folder
-// that holds the program's folder holds that folder again, bound to it, so
-// that every path stays.
+// that holds the program's folder holds what that folder held, each bound
+// to it, so that every path stays.
 class ClosedRun {
 public:
     explicit ClosedRun(const Closed& closed) : closed_(closed) {
@@ -59,12 +59,17 @@ public:
             if (std::string(*e).rfind("TMPDIR=", 0) != 0) env_.emplace_back(*e);
         if (tmpdir_) env_.push_back("TMPDIR=" + *tmpdir_);
         if (!closed.build) return;
-        const std::filesystem::path bin = program_.parent_path(), build = scratch_.path() / "build";
-        std::filesystem::create_directory(build);
+        const std::filesystem::path held = scratch_.path() / "build";  // the build's folder, as it is
+        std::filesystem::create_directory(held);
         within_ = {"unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
-                   "mount --bind \"$1\" \"$3\" && mount -t tmpfs -o mode=0700 tmpfs \"$1\" && mkdir \"$1/$2\" && "
-                   "mount --bind \"$3/$2\" \"$1/$2\" && shift 3 && exec \"$@\"",
-                   "sh", bin.parent_path().string(), bin.filename().string(), build.string()};
+                   "b=$1 o=$2 && shift 2 && mount --bind \"$b\" \"$o\" && mount -t tmpfs -o mode=0700 tmpfs \"$b\" || exit\n"
+                   "for e in \"$o\"/* \"$o\"/.[!.]* \"$o\"/..?*; do\n"
+                   "  [ -e \"$e\" ] || continue\n"
+                   "  n=${e##*/}\n"
+                   "  if [ -d \"$e\" ]; then mkdir \"$b/$n\"; else : >\"$b/$n\"; fi && mount --bind \"$e\" \"$b/$n\" || exit\n"
+                   "done\n"
+                   "exec \"$@\"",
+                   "sh", program_.parent_path().parent_path().string(), held.string()};
     }
 
     // Why the run cannot be made here, or nothing: the build is closed in a
