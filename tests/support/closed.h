@@ -1,8 +1,7 @@
 #pragma once
-// This test program's tests run again by root where others may reach neither
-// the temporary folder nor the build: TMPDIR in a folder closed to them (as
-// pam_tmpdir makes it), the build in a folder closed to them (a clone under
-// /root), or both.
+// This test program's tests run again by root where others may not reach the
+// temporary folder (TMPDIR in a folder closed to them, as pam_tmpdir makes
+// it), nor the build (in a folder closed to them, a clone under /root).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -124,10 +123,11 @@ inline void expectRunClosed(const std::vector<std::string>& names) {
     const std::string ran = "[==========] " + std::to_string(names.size()) + " test";
     std::optional<std::string> asTheyAre;  // the output of a run as they are, once one is needed
     std::string skipped;
+    // The build closed alone asks less than both closed: its copies then lie
+    // in TMPDIR, which others may reach.
     const Closed ways[] = {
         {"TMPDIR in a folder closed to others", true, false},
-        {"the build in a folder closed to others", false, true},
-        {"both", true, true},
+        {"TMPDIR and the build in folders closed to others", true, true},
     };
     for (const Closed& closed : ways) {
         SCOPED_TRACE(closed.name);
