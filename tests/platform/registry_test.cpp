@@ -38,6 +38,7 @@
 #include "platform/server.h"
 
 #include "../../platform/src/registry_internal.h"
+#include "../support/closed.h"
 #include "../support/process.h"
 #include "../support/scoped.h"
 
@@ -51,7 +52,8 @@ constexpr Guid kA = Guid::parse("33333333-0000-0000-0000-00000000000a");
 constexpr Guid kB = Guid::parse("33333333-0000-0000-0000-00000000000b");
 
 // Points the registry at a fresh file in a folder that does not exist yet,
-// below a new folder of the test's own.
+// below a new folder of the test's own, which the users whom rows run as may
+// reach.
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,7 +72,7 @@ protected:
         if (::chmod(dir_.c_str(), made_.st_mode & 07777) != 0)
             throw std::system_error(errno, std::generic_category(), "chmod " + dir_.string());
     }
-    const ddsupport::PrivateFolder folder_{"ddplatform-test-"};
+    const ddsupport::PrivateFolder folder_{"ddplatform-test-", 0755, ddsupport::Reach::others};
     const fs::path dir_ = folder_.path();
     const std::string path_ = (dir_ / "sub" / "registry").string();
     struct stat made_ {};
@@ -298,13 +300,13 @@ const ServerClass kClasses[] = {{kA, "Lib.A", "Apartment", noCreate}, {kB, "Lib.
 // An address in the test server's file, for ServerModule. The file is a
 // loaded copy of tools/loaded_marker (which does nothing while
 // DD_TEST_LOADED_MARKER is unset) in a folder of the test's own that every
-// user may search, so that the users whom the tests run as may read it
-// wherever the checkout lies (the test program's folders may be closed to
+// user may reach, so that the users whom the tests run as may read it
+// wherever the checkout and the temporary folder lie (either may be closed to
 // them). The copy is the user's running the tests, whom the registry's rule
 // trusts.
 const void* serverAddress() {
     static const struct Copy {
-        const ddsupport::PrivateFolder folder{"ddplatform-server-"};
+        const ddsupport::PrivateFolder folder{"ddplatform-server-", 0755, ddsupport::Reach::others};
         void* handle = nullptr;
         Copy() {
             const fs::path copy = folder.path() / "server.dll";
@@ -480,6 +482,8 @@ protected:
 };
 
 TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
+    if (::geteuid() == 0)
+        if (const std::string why = ddsupport::placeOthersReach().why; !why.empty()) GTEST_SKIP() << why;
     const std::string A = lineA(), B = lineB(), F = kForeign;
     auto file = [](std::string bytes, mode_t mode = 0644) {
         return [bytes, mode](const fs::path& dir) {
@@ -1261,6 +1265,7 @@ TEST_F(RegistryTest, AWriterKilledWhileMakingTheLockFileLocksNoOneOut) {
 // nothing is made under /tmp, where another user could plant a registry.
 TEST_F(RegistryTest, NoHomeFolderNoRegistry) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as an uid that the user database does not know";
+    if (const std::string why = ddsupport::placeOthersReach().why; !why.empty()) GTEST_SKIP() << why;
     uid_t homeless = 3000000;
     while (::getpwuid(homeless)) ++homeless;
     const Snapshot tmp0 = snapshot("/tmp/.ddplatform"), registry0 = snapshot("/tmp/.ddplatform/registry");
@@ -1490,6 +1495,16 @@ TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
         }
         EXPECT_TRUE(snapshot(path_) == before) << c.name;
     }
+}
+
+// The tests that act as another user run for root where others may reach
+// neither the temporary folder nor the build (TMPDIR in a folder closed to
+// others, a clone under /root) as they do elsewhere: the server file and the
+// registries that those users use lie in folders of the tests' own that they
+// may reach.
+TEST(RegistryAsAnotherUser, ItsTestsRunWhereTheTemporaryFolderAndTheBuildAreClosedToOthers) {
+    ddsupport::expectRunClosed({"RegistryTest.NoHomeFolderNoRegistry",
+                                "RegistryFileTest.KeepsWhatIsNotOursAndFailsWithoutChangingAnything"});
 }
 
 }  // namespace

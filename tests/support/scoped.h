@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -56,13 +57,52 @@ private:
     std::string old_;
 };
 
-// A new folder of ours in the temporary folder, with `mode` whatever the
-// umask (the class registry refuses a folder that others may write); removed
-// with what it holds when the scope ends.
+// Why users other than ours (uid 65534, say) cannot reach `folder`, or
+// nothing when they may search it and every folder on its way.
+inline std::string whyOthersCannotReach(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(folder, ec);
+    if (ec) return "cannot find " + folder.string() + ": " + ec.message();
+    for (std::filesystem::path p = real;; p = p.parent_path()) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0) return "cannot stat " + p.string() + ": " + std::strerror(errno);
+        if (!(st.st_mode & S_IXOTH)) return "others may not search the folder " + p.string();
+        if (p == p.parent_path()) return "";
+    }
+}
+
+// Where folders that other users may reach are made: the temporary folder
+// where they may reach it, else /tmp (TMPDIR may be closed to them, as
+// pam_tmpdir makes it). Where they may reach neither, `why` says so, and the
+// path is the temporary folder.
+struct PlaceOthersReach {
+    std::filesystem::path path;
+    std::string why;
+};
+inline PlaceOthersReach placeOthersReach() {
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    const std::string whyNotTemp = whyOthersCannotReach(temp);
+    if (whyNotTemp.empty()) return {temp, ""};
+    const std::string whyNotTmp = whyOthersCannotReach("/tmp");
+    if (whyNotTmp.empty()) return {"/tmp", ""};
+    return {temp, "no folder that other users may reach can be made: " + whyNotTemp + " (on the way to the temporary folder " +
+                      temp.string() + "), and " + whyNotTmp};
+}
+
+// Who is to reach a PrivateFolder: we alone, or other users too (a test that
+// runs programs as another uid).
+enum class Reach { ours, others };
+
+// A new folder of ours in the temporary folder (with Reach::others, at
+// placeOthersReach()), with `mode` whatever the umask (the class registry
+// refuses a folder that others may write); removed with what it holds when
+// the scope ends.
 class PrivateFolder {
 public:
-    explicit PrivateFolder(const std::string& prefix, mode_t mode = 0755) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+    explicit PrivateFolder(const std::string& prefix, mode_t mode = 0755, Reach reach = Reach::ours) {
+        const std::filesystem::path under =
+            reach == Reach::others ? placeOthersReach().path : std::filesystem::temp_directory_path();
+        std::string pattern = (under / (prefix + "XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
         path_ = pattern;
         if (::chmod(pattern.c_str(), mode) != 0) throw std::system_error(errno, std::generic_category(), "chmod " + pattern);

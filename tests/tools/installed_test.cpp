@@ -288,7 +288,7 @@ TEST(InstalledDdhost, CmakeInstallGivesADdhostThatWorksThroughPath) {
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string("umask ") + row.umask + (row.stoppedBefore ? ", after an install that stopped" : "") +
                      (row.defaultAcl ? ", under a default ACL" : ""));
-        const ddsupport::PrivateFolder top("ddhost-install-");
+        const ddsupport::PrivateFolder top("ddhost-install-", 0755, ddsupport::Reach::others);
         const fs::path destdir = top.path() / "dest", prefix = "rel prefix", here = top.path() / "elsewhere";
         const fs::path root = destdir / (top.path() / prefix).relative_path(), folder = root / "lib/ddhost";
         const fs::perms destdirMode = fs::perms(0711);  // a folder that was there, with a mode of its own
@@ -412,7 +412,7 @@ TEST(InstalledDdhost, WithoutAProcThatShowsItItSaysSoFirst) {
         {"another PID namespace's /proc", "unshare --pid --fork mount -t proc proc /proc"},
     };
     // Another user's registry, where that user could look the class up.
-    const ddsupport::PrivateFolder top("ddhost-noproc-");
+    const ddsupport::PrivateFolder top("ddhost-noproc-", 0755, ddsupport::Reach::others);
     const fs::path home = top.path() / "home";
     fs::create_directory(home);
     if (::geteuid() == 0) {

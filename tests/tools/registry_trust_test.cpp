@@ -24,6 +24,7 @@
 #include <system_error>
 #include <vector>
 
+#include "../support/closed.h"
 #include "../support/files.h"
 #include "../support/process.h"
 #include "../support/shells.h"
@@ -41,10 +42,22 @@ const std::string kClassId = "a595b83b-e67c-4451-880c-fc98736b6f36";
 const std::string kClassName = "XLQVTN_D11510201A.DDDataModel";
 
 using ddsupport::Ran;
+using ddsupport::Reach;
+
+// ddhost, its library, the server file and the test server, as the users
+// whom the tests run as may run and load them.
+const ddsupport::BuiltForOthers& built() {
+    static const ddsupport::BuiltForOthers files(
+        {DD_DDHOST_PATH, fs::path(DD_DDHOST_PATH).parent_path() / "libddplatform.so", DD_SERVER_PATH, DD_LOADED_MARKER_PATH});
+    return files;
+}
+std::string ddhostPath() { return built()[DD_DDHOST_PATH].string(); }
+std::string serverPath() { return built()[DD_SERVER_PATH].string(); }
+std::string markerPath() { return built()[DD_LOADED_MARKER_PATH].string(); }
 
 // ddhost with `args`, run as `uid` (which, unless it is ours, needs root).
 Ran ddhostAs(uid_t uid, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {DD_DDHOST_PATH};
+    std::vector<std::string> argv = {ddhostPath()};
     argv.insert(argv.end(), args.begin(), args.end());
     return ddsupport::run(argv, uid);
 }
@@ -93,7 +106,7 @@ std::string exampleFor(uid_t runner, uid_t owner, const std::string& registry, c
                                 std::to_string(pw ? pw->pw_gid : owner) + (pw ? " --init-groups" : " --clear-groups");
     auto quoted = [](const std::string& word) { return platform::shellQuoted(word).value(); };
     std::string command = runner == 0 ? setpriv : pw ? "sudo -u " + quoted(pw->pw_name) : "sudo " + setpriv;
-    command += " env " + quoted("DD_PLATFORM_REGISTRY=" + registry) + " " + quoted(fs::canonical(DD_DDHOST_PATH).string());
+    command += " env " + quoted("DD_PLATFORM_REGISTRY=" + registry) + " " + quoted(fs::canonical(ddhostPath()).string());
     for (const auto& word : args) command += " " + quoted(word);
     return command;
 }
@@ -113,14 +126,16 @@ std::string toRunAs(uid_t runner, uid_t owner) {
            ": ";
 }
 
-// Why uid 65534 cannot run ddhost here, or nothing when it can: a checkout
-// in a folder closed to others (under /root, say) cannot be reached.
+// Why uid 65534 cannot run ddhost here on folders of the test's own, or
+// nothing when it can: where no folder can be made that it may reach, or a
+// copy of ddhost there does not run (the folder may not allow programs).
 std::string whyNobodyCannotRunDdhost() {
+    if (const std::string why = ddsupport::placeOthersReach().why; !why.empty()) return why;
+    if (!built().why.empty()) return built().why;
     const Ran probe = ddhostAs(kNobody, {"--help"});
     if (probe.status == 0) return "";
     return "ddhost cannot run as uid 65534 here (exit " + std::to_string(probe.status) + "): " +
-           (probe.status == 127 ? "it cannot reach " + std::string(DD_DDHOST_PATH) + ", whose folders are closed to others"
-                                : probe.err);
+           (probe.status == 127 ? "it cannot reach " + ddhostPath() + ", whose folders are closed to others" : probe.err);
 }
 
 // The uid that a user namespace shows for every owner that it does not map.
@@ -163,12 +178,12 @@ struct Row {
 
 TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "every row needs root: to give files other owners, or to run as another user";
-    const ddsupport::PrivateFolder top("ddhost-trust-"), marks("ddhost-loaded-", 0777);
+    const ddsupport::PrivateFolder top("ddhost-trust-", 0755, Reach::others), marks("ddhost-loaded-", 0777, Reach::others);
     const fs::path marker = marks.path() / "loaded";
     const ddsupport::ScopedEnv markerEnv("DD_TEST_LOADED_MARKER", marker.string());
     const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", std::nullopt);
     const std::string kept = "# kept\n";
-    const std::string markerLine = kClassId + "\t" + kClassName + "\t" + DD_LOADED_MARKER_PATH + "\tApartment\n";
+    const std::string markerLine = kClassId + "\t" + kClassName + "\t" + markerPath() + "\tApartment\n";
     auto registry = [&](const fs::path& p, uid_t owner, mode_t mode) { file(p, owner, mode, kept + markerLine); };
 
     const uid_t root = 0, u = kNobody, v = kSomeoneElse;
@@ -400,9 +415,9 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
             for (size_t at; (at = text.find("{t}")) != std::string::npos;) text.replace(at, 3, t.string());
             return text;
         };
-        const std::vector<std::vector<std::string>> ops = {{"--server", DD_SERVER_PATH, "register"},
+        const std::vector<std::vector<std::string>> ops = {{"--server", serverPath(), "register"},
                                                            {"--class", kClassName, "info"},
-                                                           {"--server", DD_SERVER_PATH, "unregister"}};
+                                                           {"--server", serverPath(), "unregister"}};
         if (!row.refusal.empty()) {
             const auto before = tree(top.path());
             for (const auto& op : ops) {
@@ -509,13 +524,13 @@ struct Example {
 // was refused: the registry, which stays the owner's, shows it. Where none
 // can be given, the refusal says why.
 void pasteEachExample(const Example& e, const std::string& path, const std::vector<std::string>& shell = {}) {
-    const ddsupport::PrivateFolder top("ddhost-example-");
+    const ddsupport::PrivateFolder top("ddhost-example-", 0755, Reach::others);
     const fs::path home = top.path() / e.folder, registry = home / "dd" / e.registryName;
     folder(home, e.owner, 0755);
     std::optional<ddsupport::PrivateFolder> marks;
     std::optional<ddsupport::ScopedEnv> markerEnv;
     if (e.ownersServer) {
-        marks.emplace("ddhost-loaded-", 0777);
+        marks.emplace("ddhost-loaded-", 0777, Reach::others);
         markerEnv.emplace("DD_TEST_LOADED_MARKER", (marks->path() / "loaded").string());
         folder(home / "dd", e.owner, 0755);
         fs::copy_file(DD_LOADED_MARKER_PATH, home / "dd/marker.dll");
@@ -523,7 +538,7 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         file(registry, e.owner, 0644,
              kClassId + "\t" + kClassName + "\t" + (home / "dd/marker.dll").string() + "\tApartment\n");
     }
-    std::string program = DD_DDHOST_PATH, builtServer = DD_SERVER_PATH;
+    std::string program = ddhostPath(), builtServer = serverPath();
     if (!e.programFolder.empty()) {
         const fs::path copies = top.path() / e.programFolder;
         fs::create_directory(copies);
@@ -635,7 +650,7 @@ TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
     if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
     // A PATH with the commands the examples use (printf, which some shells
     // lack as a builtin), and no sudo.
-    const ddsupport::PrivateFolder bin("ddhost-bin-");
+    const ddsupport::PrivateFolder bin("ddhost-bin-", 0755, Reach::others);
     for (const char* name : {"setpriv", "env", "printf"}) {
         const std::string found = commandPath(name);
         if (found.empty()) GTEST_SKIP() << name << " is not installed";
@@ -891,7 +906,8 @@ namespace {
 // with no remedy that would change it.
 TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root: to give a server file and its folders to another user";
-    const ddsupport::PrivateFolder top("ddhost-server-trust-"), marks("ddhost-loaded-", 0777);
+    const ddsupport::PrivateFolder top("ddhost-server-trust-", 0755, Reach::others),
+        marks("ddhost-loaded-", 0777, Reach::others);
     const fs::path marker = marks.path() / "loaded";
     const ddsupport::ScopedEnv markerEnv("DD_TEST_LOADED_MARKER", marker.string());
     const fs::path registryFile = top.path() / "registry";
@@ -1005,7 +1021,7 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
         }
         auto ddhost = [&](const std::vector<std::string>& args) {
             std::vector<std::string> argv = within;
-            argv.push_back(DD_DDHOST_PATH);
+            argv.push_back(ddhostPath());
             argv.insert(argv.end(), args.begin(), args.end());
             return ddsupport::run(argv, root);
         };
@@ -1062,3 +1078,19 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
 }
 
 }  // namespace
+
+// The trust rule's tests run for root where others may reach neither the
+// temporary folder nor the build (TMPDIR in a folder closed to others, a
+// clone under /root) as they do elsewhere: what uid 65534 runs and reaches
+// lies in folders of the tests' own that it may reach.
+TEST(RegistryTrust, ItsTestsRunWhereTheTemporaryFolderAndTheBuildAreClosedToOthers) {
+    std::vector<std::string> tests = {"RegistryTrust.ARegistryThatAnotherUserOwnsOrMayChangeIsRefused",
+                                      "RegistryTrust.WhereNoCommandWouldWorkTheRefusalSaysWhy",
+                                      "RegistryTrust.AServerFileOnTheRegistrysWordIsHeldToItsRule"};
+    for (const auto& shell : ddsupport::pasteShells()) {
+        if (shell.found().empty()) continue;
+        tests.push_back("Shells/PastedInto.TheCommandThatARefusalGivesRootDoesWhatWasRefused/" + shell.name);
+        break;
+    }
+    ddsupport::expectRunClosed(tests);
+}

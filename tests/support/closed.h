@@ -1,0 +1,154 @@
+#pragma once
+// This test program's tests run again by root where others may not reach the
+// temporary folder (TMPDIR in a folder closed to them, as pam_tmpdir makes
+// it), nor the build (in a folder closed to them, a clone under /root).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "process.h"
+#include "scoped.h"
+#include "shells.h"
+
+namespace ddsupport {
+
+// What is closed to others.
+struct Closed {
+    const char* name;
+    bool temp;   // TMPDIR is a folder in a folder closed to others
+    bool build;  // the folder that holds the test program's folder is closed to others
+};
+
+// The skipped tests in a test program's output, each with its reason.
+inline std::vector<std::pair<std::string, std::string>> skipsIn(const std::string& out) {
+    std::vector<std::pair<std::string, std::string>> skips;
+    const std::string said = ": Skipped\n", mark = "\n[  SKIPPED ] ";
+    for (size_t at = 0; (at = out.find(said, at)) != std::string::npos;) {
+        const size_t end = out.find(mark, at);
+        if (end == std::string::npos) break;
+        const size_t name = end + mark.size();
+        // "NAME (3 ms)", or "NAME, where GetParam() = ..."
+        skips.emplace_back(out.substr(name, out.find_first_of(" ,", name) - name),
+                           out.substr(at + said.size(), end - at - said.size()));
+        at = name;
+    }
+    return skips;
+}
+
+// A run of this test program's tests as `closed` says: TMPDIR a folder of
+// ours, mode 0700, in one of mode 0700; the build closed in a mount
+// namespace of the run's own, where a tmpfs of mode 0700 over the folder
+// that holds the program's folder holds what that folder held, each bound
+// to it, so that every path stays.
+class ClosedRun {
+public:
+    explicit ClosedRun(const Closed& closed) : closed_(closed) {
+        std::filesystem::create_directory(temp_);
+        std::filesystem::permissions(temp_, std::filesystem::perms::owner_all);
+        if (closed.temp) tmpdir_ = temp_.string();
+        else if (const char* ours = std::getenv("TMPDIR")) tmpdir_ = ours;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("TMPDIR=", 0) != 0) env_.emplace_back(*e);
+        if (tmpdir_) env_.push_back("TMPDIR=" + *tmpdir_);
+        if (!closed.build) return;
+        const std::filesystem::path held = scratch_.path() / "build";  // the build's folder, as it is
+        std::filesystem::create_directory(held);
+        within_ = {"unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
+                   "b=$1 o=$2 && shift 2 && mount --bind \"$b\" \"$o\" && mount -t tmpfs -o mode=0700 tmpfs \"$b\" || exit\n"
+                   "for e in \"$o\"/* \"$o\"/.[!.]* \"$o\"/..?*; do\n"
+                   "  [ -e \"$e\" ] || continue\n"
+                   "  n=${e##*/}\n"
+                   "  if [ -d \"$e\" ]; then mkdir \"$b/$n\"; else : >\"$b/$n\"; fi && mount --bind \"$e\" \"$b/$n\" || exit\n"
+                   "done\n"
+                   "exec \"$@\"",
+                   "sh", program_.parent_path().parent_path().string(), held.string()};
+    }
+
+    // Why the run cannot be made here, or nothing: the build is closed in a
+    // mount namespace, and uid 65534 then runs copies of programs from a
+    // folder that it may reach.
+    std::string whyNot() const {
+        if (!closed_.build) return "";
+        std::vector<std::string> probe = within_;
+        probe.push_back("/bin/true");
+        const Ran closing = run(probe, 0, env_);
+        if (closing.status != 0)
+            return "cannot close the build in a mount namespace here (exit " + std::to_string(closing.status) +
+                   "): " + closing.err;
+        const ScopedEnv temp("TMPDIR", tmpdir_);
+        const PlaceOthersReach place = placeOthersReach();
+        if (!place.why.empty()) return place.why;
+        const std::string program = commandPath("true");
+        if (program.empty()) return "true is not installed";
+        const PrivateFolder copies("dd-probe-", 0755, Reach::others);
+        std::filesystem::copy_file(program, copies.path() / "true");
+        const Ran copy = run({(copies.path() / "true").string()}, 65534);
+        if (copy.status != 0)
+            return "uid 65534 cannot run a program in " + place.path.string() + " (exit " + std::to_string(copy.status) +
+                   "): " + copy.err;
+        return "";
+    }
+
+    // This program's tests `names`, run so by root.
+    Ran tests(const std::vector<std::string>& names) const {
+        std::string filter;
+        for (const auto& name : names) filter += (filter.empty() ? "" : ":") + name;
+        std::vector<std::string> argv = within_;
+        argv.insert(argv.end(), {program_.string(), "--gtest_filter=" + filter});
+        return run(argv, 0, env_);
+    }
+
+private:
+    const Closed closed_;
+    const std::filesystem::path program_ = std::filesystem::read_symlink("/proc/self/exe");
+    const PrivateFolder scratch_{"dd-closed-", 0700};
+    const std::filesystem::path temp_ = scratch_.path() / "tmp";
+    std::optional<std::string> tmpdir_;  // TMPDIR as the run has it
+    std::vector<std::string> env_, within_;
+};
+
+// This program's tests `names`, run again by root closed to others each
+// way: each passes, and skips nothing that it does not skip as it is (run
+// again so, where it skips closed). Skipped, saying why, where a way to close
+// them cannot be made here.
+inline void expectRunClosed(const std::vector<std::string>& names) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: the tests that it runs again act as other users";
+    const std::string ran = "[==========] " + std::to_string(names.size()) + " test";
+    std::optional<std::string> asTheyAre;  // the output of a run as they are, once one is needed
+    std::string skipped;
+    // The build closed alone asks less than both closed: its copies then lie
+    // in TMPDIR, which others may reach.
+    const Closed ways[] = {
+        {"TMPDIR in a folder closed to others", true, false},
+        {"TMPDIR and the build in folders closed to others", true, true},
+    };
+    for (const Closed& closed : ways) {
+        SCOPED_TRACE(closed.name);
+        const ClosedRun run(closed);
+        if (const std::string why = run.whyNot(); !why.empty()) {
+            skipped += std::string("\n") + closed.name + ": " + why;
+            continue;
+        }
+        const Ran r = run.tests(names);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find(ran), std::string::npos) << "not each of the names is a test: " << r.out;
+        for (const auto& [name, why] : skipsIn(r.out)) {
+            if (!asTheyAre) asTheyAre = ClosedRun({"as they are", false, false}).tests(names).out;
+            const auto skips = skipsIn(*asTheyAre);
+            if (std::none_of(skips.begin(), skips.end(), [&](const auto& skip) { return skip.first == name; }))
+                ADD_FAILURE() << name << " skips here, but not as it is: " << why;
+            else if (skipped.find("\n" + name + ": ") == std::string::npos)
+                skipped += "\n" + name + ": " + why;
+        }
+    }
+    if (!skipped.empty()) GTEST_SKIP() << "not run:" << skipped;
+}
+
+}  // namespace ddsupport
