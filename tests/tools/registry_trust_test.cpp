@@ -923,6 +923,18 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
     const fs::path unreadable = top.path() / "unreadable-map";
     file(unreadable, root, 0, "0 0 4294967295\n");
     enum class Runs { root, overflowUid, overflowUidUnreadMap, rootEmptyMap };
+    const auto rootsFolder = [&](const fs::path& t) {
+        folder(t / "lib", root, 0755);
+        return t / "lib";
+    };
+    // Another user's folder, which shows as the overflow uid to uid 65534 in `held`.
+    const auto theirsShownAsOverflow = [&](const fs::path& t) {
+        folder(t / "theirs", kSomeoneElse, 0755);
+        return t / "theirs";
+    };
+    const std::string theirsRefusedAsOverflow =
+        "the folder {t}/theirs belongs to uid 65534 (the uid that this user namespace shows for every owner that it does "
+        "not map); " + kRunningShownAsOverflow;
     const struct {
         const char* name;
         // Makes the folder in `t` that holds the server files; returns it as the registry names it.
@@ -959,35 +971,15 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
              return t / "to-lib";
          },
          "the link {t}/to-lib belongs to uid 65534 (nobody); " + instead, true},
-        {"root's own file in root's closed folder", [&](const fs::path& t) {
-             folder(t / "lib", root, 0755);
-             return t / "lib";
-         },
-         "", true},
-        {"another user's file in another user's folder, to a user who shows as the overflow uid",
-         [&](const fs::path& t) {
-             folder(t / "theirs", kSomeoneElse, 0755);
-             return t / "theirs";
-         },
-         "the folder {t}/theirs belongs to uid 65534 (the uid that this user namespace shows for every owner that it "
-         "does not map); " + kRunningShownAsOverflow,
-         false, false, Runs::overflowUid},
+        {"root's own file in root's closed folder", rootsFolder, "", true},
+        {"another user's file in another user's folder, to a user who shows as the overflow uid", theirsShownAsOverflow,
+         theirsRefusedAsOverflow, false, false, Runs::overflowUid},
         // Where the map cannot be read, the overflow uid is no one to trust.
         {"another user's file in another user's folder, to a user who shows as the overflow uid, the uid map unread",
-         [&](const fs::path& t) {
-             folder(t / "theirs", kSomeoneElse, 0755);
-             return t / "theirs";
-         },
-         "the folder {t}/theirs belongs to uid 65534 (the uid that this user namespace shows for every owner that it "
-         "does not map); " + kRunningShownAsOverflow,
-         false, false, Runs::overflowUidUnreadMap},
+         theirsShownAsOverflow, theirsRefusedAsOverflow, false, false, Runs::overflowUidUnreadMap},
         // Where it reads empty, any other uid that shows is one that it maps.
-        {"root's own file in root's closed folder, to root, the uid map read empty",
-         [&](const fs::path& t) {
-             folder(t / "lib", root, 0755);
-             return t / "lib";
-         },
-         "", true, false, Runs::rootEmptyMap},
+        {"root's own file in root's closed folder, to root, the uid map read empty", rootsFolder, "", true, false,
+         Runs::rootEmptyMap},
         {"a device that everyone may write", [](const fs::path&) { return fs::path("/dev/null"); }, "not a regular file",
          false, true},
         {"root's named pipe that everyone may write",
