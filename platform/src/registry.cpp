@@ -200,6 +200,10 @@ std::optional<RegistryEntry> registryFindByName(const std::string& name) {
     });
 }
 
+std::vector<std::pair<size_t, std::string>> registryUnreadIdsNamed(const std::string& name) {
+    return lookup([&](const Place& place) { return readText(place).unreadIdsNamed(name); });
+}
+
 std::vector<std::string> registryNameClashes(const std::vector<Guid>& clsids) {
     return lookup([&](const Place& place) {
         const RegistryText text = readText(place);

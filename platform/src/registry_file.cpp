@@ -129,6 +129,24 @@ std::optional<pid_t> writerOf(const std::string& name, const std::string& regist
     return pid_t(std::stol(pid));
 }
 
+// What to do where the user running was refused `rights` ("r", "w", "wx") of
+// what `st` describes at `path` with `err`: give them to itself where it owns
+// what refused them, else use a registry of its own elsewhere.
+std::string deniedRemedy(int err, const struct stat& st, const std::string& path, const std::string& rights) {
+    const bool folder = S_ISDIR(st.st_mode);
+    if (err == EACCES && st.st_uid == ::geteuid()) {
+        if (const auto chmod = commandOn("chmod u+" + rights, path)) return *chmod;
+        return "give yourself the right to " + std::string(folder ? "create files in it" : rights == "r" ? "read it" : "write it") +
+               " (" + noCommandFor(path) + ")";
+    }
+    return folder ? kRegistrySubject.instead : "set DD_PLATFORM_REGISTRY to a registry of your own";
+}
+
+[[noreturn]] void failDenied(const std::string& what, int err, const struct stat& st, const std::string& path,
+                             const std::string& rights) {
+    throw RegistryError(what + ": " + reason(err) + "; " + deniedRemedy(err, st, path, rights));
+}
+
 }  // namespace
 
 FileState readFile(const Place& place, bool attributes) {
@@ -141,9 +159,9 @@ FileState readFile(const Place& place, bool attributes) {
     if (!fd) {
         const int err = errno;
         // What cannot be opened as a file (a socket) is said to be no file first.
-        if (err != ENOENT && ::fstatat(place.folder.get(), place.name.c_str(), &s.st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            !S_ISREG(s.st.st_mode) && !S_ISLNK(s.st.st_mode))
-            throw notRegular();
+        const bool seen = err != ENOENT && ::fstatat(place.folder.get(), place.name.c_str(), &s.st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (seen && !S_ISREG(s.st.st_mode) && !S_ISLNK(s.st.st_mode)) throw notRegular();
+        if (seen && err == EACCES && S_ISREG(s.st.st_mode)) failDenied("cannot read the registry " + path, err, s.st, path, "r");
         if (err != ENOENT) fail("cannot read the registry " + path, err);
         ensureLockFileTrusted(place);
         return s;
@@ -169,18 +187,27 @@ FileState readFile(const Place& place, bool attributes) {
 
 void checkWritable(const Place& place, const FileState& file) {
     const std::string& path = place.path;
-    if (::faccessat(place.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0)
-        failErrno("cannot write the registry ", path, ": cannot create files in ", place.folderPath);
+    if (::faccessat(place.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        const int err = errno;
+        const std::string what = "cannot write the registry " + path + ": cannot create files in " + place.folderPath;
+        struct stat st {};
+        if (::fstat(place.folder.get(), &st) != 0) fail(what, err);
+        failDenied(what, err, st, place.folderPath, "wx");
+    }
     if (!file.exists) return;
     if (file.st.st_nlink > 1)
         throw RegistryError("cannot write the registry " + path + ": it has " + std::to_string(file.st.st_nlink) +
-                            " hard links, and replacing it would part them");
-    if (::faccessat(place.folder.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0)
-        failErrno("cannot write the registry ", path);
+                            " hard links, and replacing it would part them; remove its other links, or set "
+                            "DD_PLATFORM_REGISTRY to another registry");
+    if (::faccessat(place.folder.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0) {
+        const int err = errno;
+        failDenied("cannot write the registry " + path, err, file.st, path, "w");
+    }
     // Only its owner's copy (or root's) can have the owner that it has.
     if (::geteuid() != 0 && file.st.st_uid != ::geteuid())
         throw RegistryError("cannot write the registry " + path + ": it belongs to uid " + std::to_string(file.st.st_uid) +
-                            ", and a new copy made by uid " + std::to_string(::geteuid()) + " cannot keep that owner");
+                            ", and a new copy made by uid " + std::to_string(::geteuid()) +
+                            " cannot keep that owner; set DD_PLATFORM_REGISTRY to a registry of your own");
 }
 
 FileDescriptor makeCopyFile(const Place& place, mode_t mode, std::string& name) {

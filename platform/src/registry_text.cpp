@@ -48,9 +48,8 @@ std::string lineOf(const RegistryEntry& e) {
     return e.clsid.str() + '\t' + e.name + '\t' + e.serverFile + '\t' + e.threading;
 }
 
-// The entry a line holds: four fields, the first a class id, none holding a
-// carriage return.
-std::optional<RegistryEntry> entryOf(const std::string& text) {
+// A line's fields, split at its tabs; five at the most (more than four make no entry).
+std::vector<std::string> fieldsOf(const std::string& text) {
     std::vector<std::string> f;
     size_t start = 0;
     for (;;) {
@@ -59,6 +58,13 @@ std::optional<RegistryEntry> entryOf(const std::string& text) {
         if (tab == std::string::npos || f.size() > 4) break;
         start = tab + 1;
     }
+    return f;
+}
+
+// The entry a line holds: four fields, the first a class id, none holding a
+// carriage return.
+std::optional<RegistryEntry> entryOf(const std::string& text) {
+    const std::vector<std::string> f = fieldsOf(text);
     RegistryEntry e;
     if (f.size() != 4 || !Guid::tryParse(f[0], e.clsid)) return std::nullopt;
     for (const auto& field : f)
@@ -153,6 +159,17 @@ std::vector<std::pair<size_t, RegistryEntry>> RegistryText::entriesNamed(const s
     std::vector<std::pair<size_t, RegistryEntry>> out;
     for (size_t i = 0; i < lines_.size(); ++i)
         if (lines_[i].entry && sameName(lines_[i].entry->name, name)) out.emplace_back(i + 1, *lines_[i].entry);
+    return out;
+}
+
+std::vector<std::pair<size_t, std::string>> RegistryText::unreadIdsNamed(const std::string& name) const {
+    std::vector<std::pair<size_t, std::string>> out;
+    Guid id;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].entry) continue;
+        const auto f = fieldsOf(lines_[i].text);
+        if (f.size() == 4 && sameName(f[1], name) && !Guid::tryParse(f[0], id)) out.emplace_back(i + 1, f[0]);
+    }
     return out;
 }
 

@@ -60,32 +60,64 @@ Account accountOf(uid_t uid, gid_t gid) {
 // The user's name in the user database, if it has one.
 std::optional<std::string> nameOf(uid_t uid) { return accountOf(uid, 0).name; }
 
-// The uid that a user namespace shows for every owner that it does not map.
+// The uid that a user namespace shows for every owner that it does not map:
+// the kernel's default, 65534, where the file cannot be read as a uid.
 uid_t overflowUid() {
+    constexpr uid_t kDefault = 65534;
     std::ifstream file("/proc/sys/kernel/overflowuid");
-    unsigned long uid = 65534;  // the kernel's default
-    file >> uid;
-    return uid_t(uid);
+    std::string text;
+    if (!std::getline(file, text) || text.empty() || text.size() > 10 || !allDigits(text)) return kDefault;
+    const unsigned long long uid = std::stoull(text);
+    return uid < 4294967295ULL ? uid_t(uid) : kDefault;
+}
+
+// What this process reads of its user namespace's uid map (/proc/self/uid_map):
+// its ranges, and why it tells nothing where it cannot be read or reads no
+// mapping.
+struct UidMap {
+    struct Range {
+        unsigned long long inside, count;
+    };
+    std::vector<Range> ranges;
+    const char* unread = nullptr;  // "cannot be read", "reads no mapping"
+};
+
+UidMap uidMap() {
+    UidMap m;
+    std::ifstream map("/proc/self/uid_map");
+    if (!map) {
+        m.unread = "cannot be read";
+        return m;
+    }
+    unsigned long long inside = 0, outside = 0, count = 0;
+    while (map >> inside >> outside >> count) m.ranges.push_back({inside, count});
+    if (m.ranges.empty()) m.unread = map.bad() ? "cannot be read" : "reads no mapping";
+    return m;
 }
 
 // Whether what shows as `uid` may belong to a user that this process's user
-// namespace does not map (/proc/self/uid_map): one it does not map, or, where
-// it does not map every uid (the first maps them all: "0 0 4294967295"), its
-// overflow uid, which every owner that it does not map shows as, whether it
-// maps that uid or not. Where the map cannot be read or reads no mapping,
-// the overflow uid alone: the kernel shows no other uid for an owner that it
-// does not map.
+// namespace does not map: one it does not map, or, where it does not map
+// every uid (the first maps them all: "0 0 4294967295"), its overflow uid,
+// which every owner that it does not map shows as, whether it maps that uid
+// or not. Where the map cannot be read or reads no mapping, the overflow uid
+// alone: the kernel shows no other uid for an owner that it does not map.
 bool unmappedHere(uid_t uid) {
-    std::ifstream map("/proc/self/uid_map");
-    unsigned long long inside = 0, outside = 0, count = 0, all = 0;
-    bool mapped = false, read = false;
-    while (map >> inside >> outside >> count) {
-        mapped = mapped || (uid >= inside && uid - inside < count);
-        all += count;
-        read = true;
+    const UidMap map = uidMap();
+    if (map.unread) return uid == overflowUid();
+    bool mapped = false;
+    unsigned long long all = 0;
+    for (const auto& r : map.ranges) {
+        mapped = mapped || (uid >= r.inside && uid - r.inside < r.count);
+        all += r.count;
     }
-    if (!read) return uid == overflowUid();
     return !mapped || (all < 4294967295ULL && uid == overflowUid());
+}
+
+// Where the uid map tells nothing: "/proc/self/uid_map cannot be read".
+std::optional<std::string> uidMapUnread() {
+    const UidMap map = uidMap();
+    if (!map.unread) return std::nullopt;
+    return std::string("/proc/self/uid_map ") + map.unread;
 }
 
 // "uid 1000 (alice)", or "uid 1000" for one the user database does not know;
@@ -121,15 +153,27 @@ std::string named(Step step, const std::string& path) {
 // What to use in the subject's place. Where the user running shows as the
 // overflow uid, nothing that it owns is trusted, as it cannot be told apart
 // from what users that the namespace does not map own: it must run elsewhere.
-// `atRoot`: / is refused as such an owner's.
+// `atRoot`: / is refused as such an owner's. Where the uid map tells nothing,
+// no namespace is known to run outside of.
 std::string instead(bool atRoot = false) {
     const uid_t us = ::geteuid();
-    if (unmappedHere(us))
-        return "the user running shows as uid " + std::to_string(us) +
+    const auto unread = uidMapUnread();
+    if (unmappedHere(us)) {
+        const std::string shown = "the user running shows as uid " + std::to_string(us);
+        if (unread)
+            return shown + ", the overflow uid, and " + *unread + ", so uid " + std::to_string(us) +
+                   " may stand for any user and what it owns cannot be told apart from what other users own: run the "
+                   "program as another user, or where it can read /proc/self/uid_map";
+        return shown +
                " here, so what it owns cannot be told apart from what the users that this user namespace does not map "
                "own: run the program outside this user namespace, or in one that maps the user running to a uid of its "
                "own" + (atRoot ? " and maps the owner of /" : "");
+    }
     // A path that starts at / passes through it; a relative one starts at the current folder.
+    if (atRoot && unread)
+        return std::string("no ") + subject().noun + " whose path starts at / can be used while " + *unread +
+               ", as / shows as the overflow uid, which may stand for any user: run the program where it can read "
+               "/proc/self/uid_map";
     if (atRoot)
         return std::string("no ") + subject().noun +
                " whose path starts at / can be used in this user namespace: run the program outside it, in a user "
@@ -359,6 +403,10 @@ std::string explained(const OwnedByOther& refusal, Access access, const std::vec
         remedy = (mayRemove(refusal.path) ? "remove it when no writer runs, e.g. " + rm
                                           : "have root remove it when no writer runs (" + rm + ")") +
                  ", or " + own;
+    } else if (refusal.step == Step::registry && access == Access::write && !mayRemove(refusal.path)) {
+        // Removed or given to us, it still could not be written: its copy goes beside it.
+        remedy = own + " (you may not create files in its folder " + folderOf(refusal.path) +
+                 ", where a new copy of it would go)";
     } else if (refusal.step == Step::registry) {
         // Its owner cannot write it there: whoever may removes it or gives it to us.
         const Account us = accountOf(::geteuid(), ::getegid());
@@ -387,9 +435,14 @@ std::string explained(const OwnedByOther& refusal, Access access, const std::vec
 namespace platform {
 
 std::string unmappedUidNote(uid_t uid) {
-    return uid == registry_detail::overflowUid() ? "the uid that this user namespace shows for every owner that it does not map"
-                                                 : "a uid that this user namespace does not map";
+    using namespace registry_detail;
+    if (const auto unread = uidMapUnread())
+        return "the overflow uid, which may stand for any user, as " + *unread;
+    return uid == overflowUid() ? "the uid that this user namespace shows for every owner that it does not map"
+                                : "a uid that this user namespace does not map";
 }
+
+bool uidMapTellsNothing() { return registry_detail::uidMapUnread().has_value(); }
 
 bool userMayUse(const RegistryReport::User& user, const std::string& path, int mode) {
     using namespace registry_detail;

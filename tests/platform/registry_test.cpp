@@ -508,6 +508,24 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
             setXattr(r, "security.origin", "a label");
         }
     };
+    // The user's own registry, as the unprivileged rows run.
+    auto ours = [&](std::string bytes, mode_t mode) {
+        return [=](const fs::path& dir) {
+            file(bytes, mode)(dir);
+            ownedByNobody(dir / "registry");
+        };
+    };
+    // "cannot read the registry R: Permission denied; chmod u+r R"; without
+    // `rights`, up to the remedy.
+    auto denied = [&](const std::string& what, const std::string& rights, const std::string& name) {
+        const std::string path = (dir_ / name).string();
+        return "cannot " + what + " " + path + ": Permission denied; " +
+               (rights.empty() ? "" : "chmod u+" + rights + " " + platform::shellQuotedPath(path).value());
+    };
+    const std::string folderDenied = "cannot create files in " + dir_.string() + ": Permission denied; chmod u+wx " +
+                                     platform::shellQuotedPath(dir_.string()).value();
+    const std::string twoLinks = "it has 2 hard links, and replacing it would part them; remove its other links, or set "
+                               "DD_PLATFORM_REGISTRY to another registry";
     auto asRoot = [](std::vector<std::string> names) { return ::geteuid() == 0 ? names : std::vector<std::string>{}; };
     const std::string gone = std::to_string(goneProcess());
     const std::string theirs = "registry.tmp." + gone + ".5", linked = "registry.tmp." + gone + ".6",
@@ -564,17 +582,23 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
              ::setenv("DD_PLATFORM_REGISTRY", (dir / "file/registry").c_str(), 1);
          },
          "file", fails("Not a directory"), fails("Not a directory")},
-        {"unreadable", file(F + "\n" + A + "\n", 0), "registry", fails("cannot read the registry"),
-         fails("cannot read the registry"), true},
-        {"read-only", file(F + "\n" + A + "\n", 0444), "registry", fails("cannot write the registry"),
-         fails("cannot write the registry"), true},
+        // What the user may not do with its own registry, it may give itself the right to.
+        {"unreadable", ours(F + "\n" + A + "\n", 0), "registry", fails(denied("read the registry", "r", "registry")),
+         fails(denied("read the registry", "r", "registry")), true},
+        {"read-only", ours(F + "\n" + A + "\n", 0444), "registry", fails(denied("write the registry", "w", "registry")),
+         fails(denied("write the registry", "w", "registry")), true},
         {"unwritable folder",
          [&](const fs::path& dir) {
              file(F + "\n" + A + "\n")(dir);
              fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
          },
-         "registry", fails("Permission denied"), fails("Permission denied"), true},
+         "registry", fails(folderDenied), fails(folderDenied), true},
+        // Root's, which only root's copy could keep: a registry of one's own.
+        {"root's registry, which the user may not write", file(F + "\n" + A + "\n"), "registry",
+         ::geteuid() == 0 ? fails(denied("write the registry", "", "registry") + "set DD_PLATFORM_REGISTRY to a registry of your own")
+                          : yields(F + "\n" + A + "\n" + B + "\n"),
+         ::geteuid() == 0 ? fails(denied("write the registry", "", "registry")) : yields(F + "\n"), true},
         {"a NUL byte", file(F + "\n" + std::string("x\0y\n", 4) + A + "\n"), "registry", fails("NUL byte"), fails("NUL byte")},
         {"a class id twice", file(F + "\n" + A + "\n" + kOldA + "\n"), "registry", fails("repeats the class id " + kA.str()),
          fails("repeats the class id")},
@@ -584,7 +608,7 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
              put(dir / "registry", F + "\n" + A + "\n");
              fs::create_hard_link(dir / "registry", dir / "other");
          },
-         "other", fails("hard links"), fails("hard links")},
+         "other", fails(twoLinks), fails(twoLinks)},
         {"lock held", file(F + "\n" + A + "\n"), "registry", fails("gave up after 0.3 s"), fails("gave up after 0.3 s"), false,
          true},
         {"a folder we may write and search but not read (0300)",

@@ -619,6 +619,10 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     ASSERT_EQ(::mkfifo((dir / "fifo-locked.lock").c_str(), 0644), 0);
     std::ofstream(dir / "clash") << "# kept\naaaaaaaa-0000-0000-0000-000000000002\tXLQVTN_D11510201A.DDDataModel\t/old/server.dll\tApartment\n";
     std::ofstream(dir / "no-server") << "aaaaaaaa-0000-0000-0000-000000000009\tEmpty.Class\t\tApartment\n";
+    // Lines that name a class with no class id that the registry reads: in
+    // braces, and cut short.
+    std::ofstream(dir / "braced") << "# by hand\n{aaaaaaaa-0000-0000-0000-00000000000c}\tBy.Hand\t/h.dll\tApartment\n"
+                                     "aaaaaaaa-0000-0000-0000-00000000000\tby.hand\t/h.dll\tApartment\n";
     std::ofstream(dir / "near") << "aaaaaaaa-0000-0000-0000-000000000003\tA.KernelInformation\t/a.dll\tApartment\n"
                                    "aaaaaaaa-0000-0000-0000-000000000004\tB.kernelinformation\t/b.dll\tApartment\n"
                                    "aaaaaaaa-0000-0000-0000-000000000005\tC.MyKernelInformation\t/c.dll\tApartment\n"
@@ -689,6 +693,11 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
          "ddhost: class 'Information' is not registered in " + (dir / "bare").string() + "\n"},
         {dir / "near", "", {"--class", "KERNELINFORMATION", "info"}, 3,
          "is not registered in " + (dir / "near").string() + " (did you mean 'A.KernelInformation' or 'B.kernelinformation'?)\n"},
+        {dir / "braced", "", {"--class", "By.Hand", "info"}, 3,
+         "ddhost: class 'By.Hand' is not registered in " + (dir / "braced").string() +
+             "; line 2 names it with '{aaaaaaaa-0000-0000-0000-00000000000c}', which is no class id; line 3 names it with "
+             "'aaaaaaaa-0000-0000-0000-00000000000', which is no class id (a class id is 32 hexadecimal digits in groups of "
+             "8, 4, 4, 4 and 12 joined by '-', without braces: 01234567-89ab-cdef-0123-456789abcdef)\n"},
         {dir / "no-server", "", {"--class", "empty.class", "info"}, 5,
          "ddhost: the class 'Empty.Class' in the registry " + (dir / "no-server").string() + " names no server file\n"},
         // The report shows the path the registry records, its controls escaped.

@@ -158,6 +158,15 @@ std::string whyNoOneRunsAsNobody() {
            "as it here";
 }
 
+// Why this process runs in a user namespace other than the first, which maps
+// every uid ("0 0 4294967295"), or nothing.
+std::string whyNotTheFirstUserNamespace() {
+    std::ifstream map("/proc/self/uid_map");
+    unsigned long long inside = 0, outside = 0, count = 0;
+    if (map >> inside >> outside >> count && inside == 0 && outside == 0 && count == 4294967295ULL) return "";
+    return "this is not the first user namespace: /proc/self/uid_map does not read 0 0 4294967295";
+}
+
 struct Row {
     const char* name;
     uid_t runs;  // the user running ddhost
@@ -335,6 +344,17 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
          "it belongs to uid 65533",
          "remove it or have root give it to you (no command is given, as the path {t}/home/registry\\x0a " +
              std::string(platform::kNoShellWord) + "), or " + ownRegistry},
+        // Removed or given to the user, it could be read but not written:
+        // its copy would go in root's folder, which the user may not write.
+        {"as a user, another user's registry in root's folder", u,
+         [&](const fs::path& t) {
+             folder(t / "roots", root, 0755);
+             registry(t / "roots/registry", v, 0644);
+             return t / "roots/registry";
+         },
+         "it belongs to uid 65533",
+         ownRegistry + " (you may not create files in its folder {t}/roots, where a new copy of it would go)", v, true,
+         false, "{t}/roots/registry"},
         // A link into the user's own folder, which its owner could not use.
         {"as a user, another user's link to the user's own folder", u,
          [&](const fs::path& t) {
@@ -790,13 +810,26 @@ public:
         return argv;
     }
     // The same, where the program reads the file `map` as its /proc/self/uid_map
-    // (a file it may not read, or one that reads empty); needs `mounts`.
-    std::vector<std::string> enterAsWithUidMap(uid_t id, const std::string& map) const {
+    // (a file it may not read, or one that reads empty), and `overflow`, if
+    // given, as /proc/sys/kernel/overflowuid; needs `mounts`.
+    std::vector<std::string> enterAsWithUidMap(uid_t id, const std::string& map, const std::string& overflow = "") const {
         std::vector<std::string> argv = enter();
-        argv.insert(argv.end(), {"--mount", "/bin/sh", "-c", "mount --bind \"$0\" /proc/$$/uid_map && exec \"$@\"", map});
+        argv.push_back("--mount");
+        const auto binds = withProcFiles(map, overflow);
+        argv.insert(argv.end(), binds.begin(), binds.end());
         const auto as = enterAs(id);
         argv.insert(argv.end(), as.begin() + std::ptrdiff_t(enter().size()), as.end());
         return argv;
+    }
+
+    // A shell that binds `map` over its own /proc/PID/uid_map (and
+    // `overflow`, if given, over /proc/sys/kernel/overflowuid), then runs
+    // the rest of its arguments.
+    static std::vector<std::string> withProcFiles(const std::string& map, const std::string& overflow = "") {
+        return {"/bin/sh", "-c",
+                "mount --bind \"$0\" /proc/$$/uid_map && { [ -z \"$1\" ] || mount --bind \"$1\" "
+                "/proc/sys/kernel/overflowuid; } && shift && exec \"$@\"",
+                map, overflow};
     }
 
     std::string why;
@@ -922,7 +955,7 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
     const HeldNamespace held({0, kNobody}, true);
     const fs::path unreadable = top.path() / "unreadable-map";
     file(unreadable, root, 0, "0 0 4294967295\n");
-    enum class Runs { root, overflowUid, overflowUidUnreadMap, rootEmptyMap };
+    enum class Runs { root, overflowUid, overflowUidUnreadMap, overflowUidUnreadMapGarbled, nobodyFirstUnreadMap, rootEmptyMap };
     const auto rootsFolder = [&](const fs::path& t) {
         folder(t / "lib", root, 0755);
         return t / "lib";
@@ -935,6 +968,27 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
     const std::string theirsRefusedAsOverflow =
         "the folder {t}/theirs belongs to uid 65534 (the uid that this user namespace shows for every owner that it does "
         "not map); " + kRunningShownAsOverflow;
+    // Where the uid map cannot be read, there is no namespace known to run
+    // outside of: uid 65534 may be anyone.
+    const std::string runningShownAsOverflowUnread =
+        "the user running shows as uid 65534, the overflow uid, and /proc/self/uid_map cannot be read, so uid 65534 may "
+        "stand for any user and what it owns cannot be told apart from what other users own: run the program as another "
+        "user, or where it can read /proc/self/uid_map";
+    const std::string theirsRefusedAsOverflowUnread =
+        "the folder {t}/theirs belongs to uid 65534 (the overflow uid, which may stand for any user, as "
+        "/proc/self/uid_map cannot be read); " + runningShownAsOverflowUnread;
+    // A garbled overflow uid is the kernel's default.
+    const fs::path garbled = top.path() / "garbled-overflowuid";
+    file(garbled, root, 0644, "sixty-five thousand\n");
+    // The first user namespace, uid 65534 there with its uid map unreadable:
+    // another user's folder shows as that user's.
+    const std::vector<std::string> firstUnread = [&] {
+        std::vector<std::string> argv = {"unshare", "--mount", "--propagation", "private"};
+        const auto binds = HeldNamespace::withProcFiles(unreadable.string());
+        argv.insert(argv.end(), binds.begin(), binds.end());
+        argv.insert(argv.end(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        return argv;
+    }();
     const struct {
         const char* name;
         // Makes the folder in `t` that holds the server files; returns it as the registry names it.
@@ -976,7 +1030,16 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
          theirsRefusedAsOverflow, false, false, Runs::overflowUid},
         // Where the map cannot be read, the overflow uid is no one to trust.
         {"another user's file in another user's folder, to a user who shows as the overflow uid, the uid map unread",
-         theirsShownAsOverflow, theirsRefusedAsOverflow, false, false, Runs::overflowUidUnreadMap},
+         theirsShownAsOverflow, theirsRefusedAsOverflowUnread, false, false, Runs::overflowUidUnreadMap},
+        {"the same, the overflow uid no number", theirsShownAsOverflow, theirsRefusedAsOverflowUnread, false, false,
+         Runs::overflowUidUnreadMapGarbled},
+        {"another user's file in another user's folder, to uid 65534 of the first user namespace, the uid map unread",
+         theirsShownAsOverflow,
+         "the folder {t}/theirs belongs to uid 65533" +
+             (::getpwuid(kSomeoneElse) ? " (" + userText(kSomeoneElse) + ")" : std::string()) + "; " +
+             runningShownAsOverflowUnread,
+         false,
+         false, Runs::nobodyFirstUnreadMap},
         // Where it reads empty, any other uid that shows is one that it maps.
         {"root's own file in root's closed folder, to root, the uid map read empty", rootsFolder, "", true, false,
          Runs::rootEmptyMap},
@@ -1001,9 +1064,14 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
         if (row.runs != Runs::root) {
             within = row.runs == Runs::overflowUid          ? held.enterAs(kNobody)
                      : row.runs == Runs::overflowUidUnreadMap ? held.enterAsWithUidMap(kNobody, unreadable.string())
+                     : row.runs == Runs::overflowUidUnreadMapGarbled
+                         ? held.enterAsWithUidMap(kNobody, unreadable.string(), garbled.string())
+                     : row.runs == Runs::nobodyFirstUnreadMap ? firstUnread
                                                               : held.enterAsWithUidMap(root, "/dev/null");
             const uid_t overflow = overflowUid();
-            std::string why = overflow != kNobody ? "the overflow uid here is " + std::to_string(overflow) : held.why;
+            std::string why = overflow != kNobody                    ? "the overflow uid here is " + std::to_string(overflow)
+                              : row.runs == Runs::nobodyFirstUnreadMap ? whyNotTheFirstUserNamespace()
+                                                                       : held.why;
             if (why.empty() && row.runs != Runs::rootEmptyMap) why = whyNobodyCannotRunDdhost();
             if (why.empty()) why = whyNotWithin(within, root);
             if (!why.empty()) {

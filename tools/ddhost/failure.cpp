@@ -97,7 +97,9 @@ void reportRunningAsOwner(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return;
     if (const auto uid = registry.unmappedOwner)
         return report("no command is given to run this as its owner, shown as uid " + std::to_string(*uid) + ", " +
-                      platform::unmappedUidNote(*uid) + ": nothing here can run as a user that it does not map");
+                      platform::unmappedUidNote(*uid) +
+                      (platform::uidMapTellsNothing() ? ": which user that is cannot be told here"
+                                                      : ": nothing here can run as a user that it does not map"));
     const auto& owner = registry.refusedFor;
     if (!owner) return;
     const std::string uid = std::to_string(owner->uid), who = owner->name.empty() ? "uid " + uid : owner->name;

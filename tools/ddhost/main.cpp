@@ -123,6 +123,18 @@ std::vector<std::string> classNamesEndingIn(const std::string& name) {
     return names;
 }
 
+// Why a line that names the class `name` is no entry of it: its class id
+// cannot be read ("; line 3 names it with '{...}', which is no class id (...)").
+std::string unreadIdsOf(const std::string& name) {
+    std::string out;
+    for (const auto& [line, id] : platform::registryUnreadIdsNamed(name))
+        out += "; line " + std::to_string(line) + " names it with " + ddhost::quotedInput(id) + ", which is no class id";
+    if (!out.empty())
+        out += " (a class id is 32 hexadecimal digits in groups of 8, 4, 4, 4 and 12 joined by '-', without braces: "
+               "01234567-89ab-cdef-0123-456789abcdef)";
+    return out;
+}
+
 // Where the server file is: given by path, or found by a class name in the
 // registry, on whose word it is then loaded (a name on more than one line, or
 // an entry that names no server file, is refused with RegistryError).
@@ -131,7 +143,7 @@ ddhost::ServerFile serverFileFor(const std::optional<std::string>& path, const s
     auto entry = platform::registryFindByName(*className);
     if (!entry)
         throw LoadError("class " + ddhost::quotedInput(*className) + " is not registered in " + platform::registryPath() +
-                        ddhost::didYouMean(classNamesEndingIn(*className)));
+                        ddhost::didYouMean(classNamesEndingIn(*className)) + unreadIdsOf(*className));
     if (entry->serverFile.empty())
         throw platform::RegistryError("the class " + ddhost::quotedInput(entry->name) + " in the registry " +
                                       platform::registryPath() + " names no server file");

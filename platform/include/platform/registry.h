@@ -59,6 +59,10 @@ public:
     // The entries whose class name is `name` without regard to ASCII letter
     // case, each with its line number (from 1).
     std::vector<std::pair<size_t, RegistryEntry>> entriesNamed(const std::string& name) const;
+    // The lines that would be entries of the class `name` (without regard to
+    // ASCII letter case) but that their first field is no class id, each
+    // with its line number (from 1) and that field.
+    std::vector<std::pair<size_t, std::string>> unreadIdsNamed(const std::string& name) const;
 
 private:
     struct Line {
@@ -127,6 +131,10 @@ PLATFORM_API std::optional<RegistryEntry> registryFind(const Guid& clsid);
 // Class names compare without regard to ASCII letter case. A name on more
 // than one entry line is refused with RegistryError naming the lines.
 PLATFORM_API std::optional<RegistryEntry> registryFindByName(const std::string& name);
+// The lines that name the class `name` but are no entry, as their first
+// field is no class id (one written in braces, say), each with its line
+// number and that field: why a lookup by that name found none.
+PLATFORM_API std::vector<std::pair<size_t, std::string>> registryUnreadIdsNamed(const std::string& name);
 // For each class id whose entry shares its class name with other entry lines:
 // the name and those lines ("the class name X is on lines 2 and 5 of the
 // registry R"), in the order of `clsids`.
@@ -164,8 +172,14 @@ PLATFORM_API RegistryReport lastRegistryReport();
 
 // What an unmapped owner's uid is, for a message: "the uid that this user
 // namespace shows for every owner that it does not map" for the overflow uid,
-// "a uid that this user namespace does not map" for another.
+// "a uid that this user namespace does not map" for another; where
+// /proc/self/uid_map cannot be read or reads no mapping (only the overflow
+// uid is taken for unmapped then), "the overflow uid, which may stand for any
+// user, as /proc/self/uid_map cannot be read".
 PLATFORM_API std::string unmappedUidNote(uid_t uid);
+// Whether /proc/self/uid_map cannot be read or reads no mapping: then which
+// namespace this process runs in cannot be told.
+PLATFORM_API bool uidMapTellsNothing();
 
 // Whether `user` (with the groups the user database gives, or `gid` alone)
 // may reach the absolute `path` and use it as `mode` (bits of R_OK, W_OK,
