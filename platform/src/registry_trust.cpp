@@ -393,20 +393,22 @@ std::string explained(const OwnedByOther& refusal, Access access, const std::vec
         own += ", or register as " + who + " a server file that " + who + " may read and only " + who +
                " or root may change (" + who + " could not record the server file " + unrecorded->serverFile + ")";
     }
+    // Removed or given to us, what a write needs would still be refused where
+    // we may not create files in the registry's folder: its new copy goes there.
+    const bool writable = access == Access::read || mayRemove(refusal.path);
     std::string remedy;
     if (path) {
         report().refusedFor = RegistryReport::User{owner.uid, owner.name.value_or(""), owner.gid, *path};
-        remedy = (refusal.step == Step::lockFile ? "remove it when no writer runs, or run as " : "run as ") + userText(owner) +
-                 ", or " + own;
+        remedy = (refusal.step == Step::lockFile && writable ? "remove it when no writer runs, or run as " : "run as ") +
+                 userText(owner) + ", or " + own;
+    } else if ((refusal.step == Step::registry || refusal.step == Step::lockFile) && !writable) {
+        remedy = own + " (you may not create files in the folder " + folderOf(refusal.path) +
+                 ", where a new copy of the registry would go)";
     } else if (refusal.step == Step::lockFile) {
         const std::string rm = commandOn("rm -f", refusal.path).value_or(noCommandFor(refusal.path));
         remedy = (mayRemove(refusal.path) ? "remove it when no writer runs, e.g. " + rm
                                           : "have root remove it when no writer runs (" + rm + ")") +
                  ", or " + own;
-    } else if (refusal.step == Step::registry && access == Access::write && !mayRemove(refusal.path)) {
-        // Removed or given to us, it still could not be written: its copy goes beside it.
-        remedy = own + " (you may not create files in its folder " + folderOf(refusal.path) +
-                 ", where a new copy of it would go)";
     } else if (refusal.step == Step::registry) {
         // Its owner cannot write it there: whoever may removes it or gives it to us.
         const Account us = accountOf(::geteuid(), ::getegid());

@@ -353,8 +353,18 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "roots/registry";
          },
          "it belongs to uid 65533",
-         ownRegistry + " (you may not create files in its folder {t}/roots, where a new copy of it would go)", v, true,
-         false, "{t}/roots/registry"},
+         ownRegistry + " (you may not create files in the folder {t}/roots, where a new copy of the registry would go)",
+         v, true, false, "{t}/roots/registry"},
+        {"as a user, another user's lock file in root's folder", u,
+         [&](const fs::path& t) {
+             folder(t / "roots", root, 0755);
+             registry(t / "roots/registry", root, 0644);
+             file(t / "roots/registry.lock", v, 0644, "");
+             return t / "roots/registry";
+         },
+         "its lock file {t}/roots/registry.lock belongs to uid 65533",
+         ownRegistry + " (you may not create files in the folder {t}/roots, where a new copy of the registry would go)",
+         v, true, false, "{t}/roots/registry", "remove it when no writer runs, or run as " + userText(v) + ", or " + ownRegistry},
         // A link into the user's own folder, which its owner could not use.
         {"as a user, another user's link to the user's own folder", u,
          [&](const fs::path& t) {
