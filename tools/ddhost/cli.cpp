@@ -8,6 +8,23 @@ namespace ddhost {
 
 namespace {
 
+// The refusal of words that were not expected, listed as given (CLI11's own
+// lists them in reverse).
+CLI::ExtrasError notExpected(const std::vector<std::string>& words) {
+    std::string message = words.size() > 1 ? "The following arguments were not expected:" : "The following argument was not expected:";
+    for (const auto& word : words) message += " " + word;
+    return CLI::ExtrasError(message, CLI::ExitCodes::ExtrasError);
+}
+
+// The words that CLI11 refuses as not expected: those that `app` kept, else
+// those of the first of its commands that kept any.
+std::vector<std::string> keptWords(const CLI::App& app) {
+    if (app.remaining_size() > 0) return app.remaining();
+    for (const CLI::App* command : app.get_subcommands())
+        if (auto words = keptWords(*command); !words.empty()) return words;
+    return {};
+}
+
 // Whether CLI11 reads `word` as an argument of a command where it stands
 // alone: not one that starts with "-" (an option, or "--"), nor "++" (the end
 // of a command).
@@ -93,8 +110,14 @@ void CommandLine::parse() {
     std::vector<const char*> argv;
     for (const auto& argument : arguments) argv.push_back(argument.c_str());
     argv.push_back(nullptr);
-    app.parse(int(arguments.size()), argv.data());
-    if (!strays.empty()) throw CLI::ExtrasError(strays);
+    try {
+        app.parse(int(arguments.size()), argv.data());
+    } catch (const CLI::ExtrasError&) {
+        const auto words = keptWords(app);
+        if (words.empty()) throw;
+        throw notExpected(words);
+    }
+    if (!strays.empty()) throw notExpected(strays);
 }
 
 std::vector<std::string> CommandLine::words(const std::function<std::string(const std::string&)>& path) const {

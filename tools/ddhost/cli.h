@@ -26,6 +26,7 @@ struct CommandLine {
     CommandLine& operator=(const CommandLine&) = delete;
 
     // Parses the arguments; throws CLI::ParseError where they are refused.
+    // Words that were not expected are listed as given.
     void parse();
 
     // The arguments after the program as parsed, in words that CLI11 reads
