@@ -243,9 +243,11 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
         {joined({header, {"--respond", ""}}), 2, "ddhost: --respond is empty: it takes CMD=CODE"},
         {{"items", ""}, 2, "ddhost: the kind is empty: it takes one of variable, command"},
         {{"attrs", "", "tag"}, 2, "ddhost: the kind is empty"},
-        // After "--" every word is an argument: none is read as an option.
-        {{"info", "--", "--server", "/dev/null"}, 2, "ddhost: The following arguments were not expected: /dev/null --server\n"},
-        {{"register", "--", "--class", "x"}, 2, "ddhost: The following arguments were not expected: x --class\n"},
+        // Words that are not expected are listed as given. After "--" every
+        // word is an argument: none is read as an option.
+        {{"info", "a", "b"}, 2, "ddhost: The following arguments were not expected: a b\n"},
+        {{"info", "--", "--server", "/dev/null"}, 2, "ddhost: The following arguments were not expected: --server /dev/null\n"},
+        {{"register", "--", "--class", "x"}, 2, "ddhost: The following arguments were not expected: --class x\n"},
         // A long argument that CLI11 repeats is shown shortened.
         {joined({tag, {std::string(100'000, 'x')}}), 2,
          "ddhost: The following argument was not expected: '" + std::string(100, 'x') + "\xe2\x80\xa6" + std::string(50, 'x') +

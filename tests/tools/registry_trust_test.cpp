@@ -546,6 +546,10 @@ struct Example {
     // that server file: the remedy that ends its refusal, {server} standing
     // for the file that register records.
     std::string registerRemedy = "";
+    // The lookup by --class runs a method, given the answer "--" and then a
+    // values file that only the command given reads (by a path from the
+    // folder that ddhost runs in, with fromClosedFolder), in place of info.
+    bool runsWithValues = false;
 };
 
 // Each of register, --class and unregister is refused to `e.runner` on a
@@ -590,14 +594,20 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
     std::optional<ddsupport::ScopedWorkingFolder> here;
     if (e.fromClosedFolder) here.emplace(closed.string());
     const std::string server = e.fromClosedFolder ? fs::relative(builtServer, closed).string() : builtServer;
+    const fs::path valuesFile = top.path() / "values.json";
+    if (e.runsWithValues) file(valuesFile, ::geteuid(), 0644, "{\"header_status\": 7}");
+    const std::string values = e.fromClosedFolder ? fs::relative(valuesFile, closed).string() : valuesFile.string();
     const std::string entry = kClassId + "\t" + kClassName + "\t";
     const bool written = e.registerSays.empty() && e.registerRemedy.empty();  // whether register changes the registry
-    // --server after register: its path is made absolute there too.
-    const std::vector<std::string> ops[] = {{"register", "--server", server},
-                                            {"--class", e.className, "info"},
-                                            {"--server=" + server, "unregister"}};
-    for (const auto& args : ops) {
-        const std::string& op = args.front() == "register" ? args.front() : args.back();
+    // --server after register: its path is made absolute there too. The
+    // answer "--" is a value, after which --values is still an option.
+    const std::pair<std::string, std::vector<std::string>> ops[] = {
+        {"register", {"register", "--server", server}},
+        {"lookup", e.runsWithValues ? std::vector<std::string>{"--class", e.className, "run", "header_status_update",
+                                                               "--answer", "--", "--values", values}
+                                    : std::vector<std::string>{"--class", e.className, "info"}},
+        {"unregister", {"--server=" + server, "unregister"}}};
+    for (const auto& [op, args] : ops) {
         SCOPED_TRACE(op);
         std::vector<std::string> argv = e.within;
         argv.push_back(program);
@@ -646,11 +656,14 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         const Ran done = ddsupport::run(paste, 0, environmentWith(path));
         // What was asked for reached ddhost as it was given: a class that is
         // not registered is said so by its name.
-        const bool found = op != "info" || (written && e.className == kClassName);
+        const bool found = op != "lookup" || (written && e.className == kClassName);
         EXPECT_EQ(done.status, found ? 0 : 3) << done.err;
         if (!found) {
             EXPECT_NE(done.err.find("class " + platform::quotedInput(e.className) + " is not registered"), std::string::npos)
                 << done.err;
+        }
+        if (found && op == "lookup" && e.runsWithValues) {
+            EXPECT_NE(done.out.find("header_status: 7 -> "), std::string::npos) << done.out;  // the value that the file gave
         }
         EXPECT_EQ(slurp(registry).find(entry) != std::string::npos, written && op != "unregister") << slurp(registry);
         struct stat st {};
@@ -670,8 +683,9 @@ class PastedInto : public ::testing::TestWithParam<ddsupport::Shell> {};
 // pasted with no sudo on PATH, for a user known by name and one known by
 // number, in folders whose names need quoting (bytes beyond ASCII, control
 // characters, bytes that are no UTF-8), from a folder that the owner cannot
-// enter, for a program whose path holds "=", and for an argument that starts
-// with "=". A register that no one could do gives no command.
+// enter (also where a values file named from there follows the answer "--"),
+// for a program whose path holds "=", and for an argument that starts with
+// "=". A register that no one could do gives no command.
 TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
     const auto shell = GetParam().found();
     if (shell.empty()) GTEST_SKIP() << GetParam().argv.front() << " is not installed: nothing is pasted into it";
@@ -695,6 +709,7 @@ TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
                                 {0, kSomeoneElse, "home \x1b[1m"},
                                 {0, kNobody, "home\n'v"},
                                 {0, kNobody, "home", true},
+                                {.runner = 0, .owner = kNobody, .folder = "home", .fromClosedFolder = true, .runsWithValues = true},
                                 // A program that env would take for a setting.
                                 {0, kSomeoneElse, "home", false, "dd=1.0"},
                                 // A word that zsh would take for a command's path.

@@ -11,6 +11,7 @@
 #include "platform/module.h"
 #include "platform/registry.h"
 #include "platform/shown.h"
+#include "cli.h"
 #include "output.h"
 #include "values.h"
 
@@ -48,53 +49,26 @@ int reportFailure(const std::exception_ptr& failure) {
 
 namespace {
 
-// The options whose values are paths.
-constexpr const char* kPathOptions[] = {"--server", "--values"};
-
-// The arguments with each path that an option takes made absolute, so that
-// they name the same files from any folder; the paths, each with what it is
-// used for (R_OK: read), in `files`.
-std::vector<std::string> withAbsolutePaths(const std::vector<std::string>& arguments,
-                                           std::vector<std::string>& files) {
-    std::vector<std::string> out;
-    auto absolute = [&](const std::string& path) {
-        std::string full = path;
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            full = real;
-            std::free(real);
-        } else if (path.front() != '/') {
-            if (char* here = ::getcwd(nullptr, 0)) {
-                full = std::string(here) + "/" + path;
-                std::free(here);
-            }
+// The path made absolute, so that it names the same file from any folder.
+std::string absolutePath(const std::string& path) {
+    std::string full = path;
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        full = real;
+        std::free(real);
+    } else if (path.front() != '/') {
+        if (char* here = ::getcwd(nullptr, 0)) {
+            full = std::string(here) + "/" + path;
+            std::free(here);
         }
-        files.push_back(full);
-        return full;
-    };
-    bool options = true, valueNext = false;
-    for (const std::string& argument : arguments) {
-        if (std::exchange(valueNext, false) && !argument.empty()) {
-            out.push_back(absolute(argument));
-            continue;
-        }
-        options = options && argument != "--";
-        std::string taken = argument;
-        for (const std::string name : kPathOptions) {
-            if (!options) break;
-            if (argument == name) valueNext = true;
-            else if (argument.rfind(name + "=", 0) == 0 && argument.size() > name.size() + 1)
-                taken = name + "=" + absolute(argument.substr(name.size() + 1));
-        }
-        out.push_back(taken);
     }
-    return out;
+    return full;
 }
 
 }  // namespace
 
-void reportRunningAsOwner(const std::vector<std::string>& arguments) {
+void reportRunningAsOwner(const CommandLine& line) {
     const platform::RegistryReport registry = platform::lastRegistryReport();
-    if (arguments.empty()) return;
+    if (line.arguments.empty()) return;
     if (const auto uid = registry.unmappedOwner)
         return report("no command is given to run this as its owner, shown as uid " + std::to_string(*uid) + ", " +
                       platform::unmappedUidNote(*uid) +
@@ -116,8 +90,13 @@ void reportRunningAsOwner(const std::vector<std::string>& arguments) {
     } catch (const std::system_error& e) {
         return none(e.what());
     }
+    // The paths that --server and --values take, made absolute: the files that the user must read.
     std::vector<std::string> files;
-    const std::vector<std::string> args = withAbsolutePaths({arguments.begin() + 1, arguments.end()}, files);
+    const std::vector<std::string> args = line.words([&](const std::string& path) {
+        if (path.empty()) return path;
+        files.push_back(absolutePath(path));
+        return files.back();
+    });
     std::vector<std::pair<std::string, int>> used = {{program, X_OK}};
     for (const auto& file : files) used.emplace_back(file, R_OK);
     for (const auto& [file, mode] : used)

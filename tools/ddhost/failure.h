@@ -36,15 +36,17 @@ int reportAutomationError(const platform::AutomationError& e);
 // kRegistryFailed, anything else kInternalError.
 int reportFailure(const std::exception_ptr& failure);
 
+struct CommandLine;
+
 // After a registry failure that a user who owns something on the registry's
-// way could avoid: the command line `arguments` (argv) again as that user, on
+// way could avoid: the command line `line` again, as parsed, as that user, on
 // the same registry, in a form that sudo keeps and that any POSIX shell reads
 // back as it is, saying what right sudo needs where it runs through sudo:
 //   ddhost: to run this as nobody through sudo, which needs the right to run commands as nobody: sudo -u nobody env DD_PLATFORM_REGISTRY=/srv/r/registry ddhost unregister
 // or, where no such command can be given (that user may not run the program,
 // sudo would refuse the user running, a word cannot be quoted, this user
 // namespace does not map the owner), why not. Nothing after any other failure.
-void reportRunningAsOwner(const std::vector<std::string>& arguments);
+void reportRunningAsOwner(const CommandLine& line);
 
 // A server file, and on whose word it is loaded: given by path, or named by
 // a registry entry (then held to the registry's rule).

@@ -23,6 +23,7 @@
 #include "platform/module.h"
 #include "platform/ref.h"
 #include "platform/registry.h"
+#include "cli.h"
 #include "commands.h"
 #include "failure.h"
 #include "output.h"
@@ -195,14 +196,8 @@ int main(int argc, char** argv) {
 
 namespace {
 
-// What an option or argument takes, for the message that refuses it empty.
-struct Takes {
-    CLI::Option* option;
-    const char* what;
-};
-
 // Refuses an option or argument that was given the empty value.
-void refuseEmpty(const std::vector<Takes>& options) {
+void refuseEmpty(const std::vector<ddhost::Takes>& options) {
     for (const auto& [option, what] : options) {
         if (option->count() == 0) continue;
         for (const auto& value : option->results()) {
@@ -214,99 +209,18 @@ void refuseEmpty(const std::vector<Takes>& options) {
 }
 
 int runDdhost(int argc, char** argv) {
-    CLI::App app{"ddhost: loads the device description server and asks it about the device and its items"};
+    ddhost::CommandLine line(std::vector<std::string>(argv, argv + argc));
+    CLI::App& app = line.app;
     // CLI11 repeats an argument whole: a long one is shown shortened.
-    const std::vector<std::string> arguments(argv, argv + argc);
-    app.failure_message([&arguments](const CLI::App*, const CLI::Error& e) {
-        return "ddhost: " + ddhost::shownText(ddhost::shortenedArguments(e.what(), arguments)) +
+    app.failure_message([&line](const CLI::App*, const CLI::Error& e) {
+        return "ddhost: " + ddhost::shownText(ddhost::shortenedArguments(e.what(), line.arguments)) +
                "\nRun with --help for more information.\n";
     });
-    app.require_subcommand(1);
-    // --server and --class may come after the subcommand too; every
-    // subcommand's help says so.
-    app.fallthrough();
-    app.footer("--server and --class may come before or after the subcommand: ddhost info --server PATH");
-    // Every option and argument that takes a value, but --answer (empty: the
-    // empty value) and the item name (any bytes: exit code 1 if no item's).
-    std::vector<Takes> takes;
-    std::string serverPath, className;
-    auto* serverOption = app.add_option("--server", serverPath, "Path of the server file (default: the one beside ddhost)");
-    // The default server's library name is the first part of its class names.
-    const std::string defaultServer = DD_DEFAULT_SERVER;
-    const std::string classExample = defaultServer.substr(0, defaultServer.rfind('.')) + ".KernelInformation";
-    auto* classOption = app.add_option("--class", className,
-                                       "Load the server that the registry records for this class name: the full name that "
-                                       "'ddhost register' prints (" + classExample + ")");
-    serverOption->excludes("--class");
-    takes.push_back({serverOption, "the path of a server file"});
-    takes.push_back({classOption, "a class name of the registry"});
-
-    bool asJson = false, trace = false;
-    ddhost::ValueOptions values;
-    std::string valuesFile, kindArg, nameArg;
-    std::vector<CLI::Option*> valuesOptions, kindOptions;
-
-    auto* info = app.add_subcommand("info", "The device identity, the standard menus and the type library");
-    info->add_flag("--json", asJson, "Print JSON");
-
-    auto* items = app.add_subcommand("items", "The registered items in registration order: kind code and name");
-    kindOptions.push_back(items->add_option("kind", kindArg, "Only items of this kind"));
-
-    auto addValueOptions = [&](CLI::App* cmd) {
-        takes.push_back({cmd->add_option("--set", values.sets, "Current value VAR=VALUE (integer, decimal number, @null, @nan, @inf, @-inf or text; VAR= is empty)"),
-                         "VAR=VALUE"});
-        valuesOptions.push_back(cmd->add_option("--values", valuesFile, "JSON file of variable names to current values"));
-        takes.push_back({valuesOptions.back(), "the path of a values file"});
-        cmd->add_flag("--json", asJson, "Print JSON");
-    };
-    auto* attrs = app.add_subcommand("attrs", "Compute one item and print its host object's state");
-    kindOptions.push_back(attrs->add_option("kind", kindArg, "variable, command, menu, method, relation, array or collection")->required());
-    attrs->add_option("name", nameArg, "Item name")->required();
-    addValueOptions(attrs);
-    attrs->add_flag("--trace", trace, "Also print the host calls of the computation");
-
-    auto* validity = app.add_subcommand("validity", "The validity that the validity member returns");
-    kindOptions.push_back(validity->add_option("kind", kindArg, "variable or method")->required());
-    validity->add_option("name", nameArg, "Item name")->required();
-    addValueOptions(validity);
-    validity->add_flag("--trace", trace, "Also print the host calls of the validity member");
     const std::string kinds = ddhost::kindNames();
-    for (auto* kind : kindOptions) takes.push_back({kind, kinds.c_str()});
-
-    ddhost::RunOptions runOptions;
-    std::string abortAt;
-    auto* run = app.add_subcommand("run", "Run a method body with the scripted user and the simulated device");
-    run->add_option("name", nameArg, "Method name")->required();
-    addValueOptions(run);
-    run->add_flag("--trace", trace, "Also print the host calls of the run");
-    run->add_option("--answer", runOptions.answers, "The user's next entry at a value prompt (read as VALUE of --set)");
-    auto* abortOption = run->add_option("--abort-at", abortAt, "The user aborts during the N-th interaction, from 1 (sends, response displays, messages, prompts)");
-    takes.push_back({abortOption, "an interaction number (1 to 2147483647)"});
-    takes.push_back({run->add_option("--respond", runOptions.responds, "CMD=CODE: the response code the device answers a command with"), "CMD=CODE"});
-    takes.push_back({run->add_option("--reply", runOptions.replies, "CMD[.TRANS]:VAR=VALUE: a value the device sends back with a command"),
-                     "CMD[.TRANS]:VAR=VALUE"});
-    takes.push_back({run->add_option("--device-status", runOptions.deviceStatus, "The device status byte a send with status reports (0 to 255)"),
-                     "a device status byte (0 to 255)"});
-    takes.push_back({run->add_option("--language", runOptions.language, "The host's language for the method's texts (default en)"),
-                     "a language code (en, de, ...)"});
-    run->add_flag("--in-abort", runOptions.inAbort, "Run the body as an abort method (InAbort true)");
-
-    auto* reg = app.add_subcommand(
-        "register", "Call DllRegisterServer: record the server's classes in the registry (DD_PLATFORM_REGISTRY, default ~/.ddplatform/registry)");
-    auto* unreg = app.add_subcommand(
-        "unregister", "Call DllUnregisterServer: remove the server's classes from the registry (DD_PLATFORM_REGISTRY, default ~/.ddplatform/registry)");
-
-    // After "--" every word is an argument of the subcommand: where one is
-    // given, a subcommand whose own arguments are all given keeps the rest,
-    // which are refused, rather than handing "--server" and the like back
-    // to be read as options.
-    std::vector<std::string> strays;
-    if (std::find(arguments.begin() + 1, arguments.end(), "--") != arguments.end())
-        for (auto* cmd : {info, items, attrs, validity, run, reg, unreg}) cmd->add_option("strays", strays)->group("");
+    for (auto* kind : line.kindOptions) line.takes.push_back({kind, kinds.c_str()});
 
     try {
-        app.parse(argc, argv);
-        if (!strays.empty()) throw CLI::ExtrasError(strays);
+        line.parse();
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? kOk : kBadInput;
     }
@@ -316,29 +230,30 @@ int runDdhost(int argc, char** argv) {
     };
     const int code = [&]() -> int {
         try {
-            refuseEmpty(takes);
-            for (auto* option : valuesOptions)
-                if (option->count()) values.valuesFile = valuesFile;
-            runOptions.abortAt = given(abortOption, abortAt);
+            refuseEmpty(line.takes);
+            for (auto* option : line.valuesOptions)
+                if (option->count()) line.values.valuesFile = line.valuesFile;
+            line.runOptions.abortAt = given(line.abortOption, line.abortAt);
             std::optional<std::string> kind;
-            for (auto* option : kindOptions)
-                if (option->count()) kind = ddhost::kindByName(kindArg).name;  // an unknown kind is refused before anything loads
+            for (auto* option : line.kindOptions)
+                if (option->count()) kind = ddhost::kindByName(line.kindArg).name;  // an unknown kind is refused before anything loads
             ensureProcShowsThisProcess();
-            const ddhost::ServerFile file = serverFileFor(given(serverOption, serverPath), given(classOption, className));
-            if (reg->parsed() || unreg->parsed()) return ddhost::runRegister(file, unreg->parsed());
+            const ddhost::ServerFile file =
+                serverFileFor(given(line.serverOption, line.serverPath), given(line.classOption, line.className));
+            if (line.reg->parsed() || line.unreg->parsed()) return ddhost::runRegister(file, line.unreg->parsed());
             Session s(file);
             ddhost::Component c{s.info(), s.model(), s.host(), s.server().resources()};
-            if (info->parsed()) return ddhost::runInfo(c, asJson);
-            if (items->parsed()) return ddhost::runItems(c, kind);
-            if (attrs->parsed()) return ddhost::runAttrs(c, kindArg, nameArg, values, asJson, trace);
-            if (validity->parsed()) return ddhost::runValidity(c, kindArg, nameArg, values, asJson, trace);
-            if (run->parsed()) return ddhost::runMethod(c, nameArg, values, runOptions, asJson, trace);
+            if (line.info->parsed()) return ddhost::runInfo(c, line.asJson);
+            if (line.items->parsed()) return ddhost::runItems(c, kind);
+            if (line.attrs->parsed()) return ddhost::runAttrs(c, line.kindArg, line.nameArg, line.values, line.asJson, line.trace);
+            if (line.validity->parsed()) return ddhost::runValidity(c, line.kindArg, line.nameArg, line.values, line.asJson, line.trace);
+            if (line.run->parsed()) return ddhost::runMethod(c, line.nameArg, line.values, line.runOptions, line.asJson, line.trace);
         } catch (...) {
             return ddhost::reportFailure(std::current_exception());
         }
         return kOk;
     }();
-    if (code == ddhost::kRegistryFailed) ddhost::reportRunningAsOwner(arguments);
+    if (code == ddhost::kRegistryFailed) ddhost::reportRunningAsOwner(line);
     return code;
 }
 
