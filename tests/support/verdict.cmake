@@ -1,0 +1,18 @@
+# cmake -D TESTS_FILE=... -P verdict.cmake, after gtest_discover_tests has
+# written a test program's tests file: takes out the skip expression that it
+# gives every test, so that ctest takes a test's verdict from its exit status
+# alone (SKIP_RETURN_CODE). ctest marks a test skipped whenever its output
+# matches that expression ("[  SKIPPED ]"), whatever its exit status, so a
+# failing test that printed another test's skip (a run of other tests that it
+# quotes) would count as skipped. ctest adds each skip expression given to
+# those it has, so a later one cannot replace it.
+if(NOT EXISTS "${TESTS_FILE}")
+  message(FATAL_ERROR "${TESTS_FILE}: gtest_discover_tests wrote no tests file there")
+endif()
+file(READ "${TESTS_FILE}" tests)
+string(REPLACE " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]" "" tests "${tests}")
+# Any other form (another CMake) stops the build rather than being left in.
+if(tests MATCHES "SKIP_REGULAR_EXPRESSION")
+  message(FATAL_ERROR "${TESTS_FILE}: a skip expression that tests/support/verdict.cmake does not know is left in it")
+endif()
+file(WRITE "${TESTS_FILE}" "${tests}")
