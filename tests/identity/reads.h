@@ -1,6 +1,7 @@
 #pragma once
-// The variables a computation read through the host, in order.
-#include <regex>
+// What a computation did through the host, read from its recorded lines.
+// Defined once for every test program (tests/support/reads.cpp): each use of
+// <regex> costs each file that holds it seconds to compile.
 #include <string>
 #include <vector>
 
@@ -8,14 +9,10 @@
 
 namespace identitytest {
 
-// Names of the variables read by GetVariable + GetValue in recorded lines.
-inline std::vector<std::string> readsIn(const Lines& lines) {
-    static const std::regex value(R"(^Variable<(\w+)>\.GetValue\(\))");
-    std::vector<std::string> names;
-    std::smatch m;
-    for (const auto& line : lines)
-        if (std::regex_search(line, m, value)) names.push_back(m[1]);
-    return names;
-}
+// Names of the variables read by GetVariable + GetValue in recorded lines, in order.
+std::vector<std::string> readsIn(const Lines& lines);
+
+// The values of the enumeration entries stored (SetEnumEntry) in recorded lines, in order.
+std::vector<int> enumEntriesIn(const Lines& lines);
 
 }  // namespace identitytest

@@ -2,7 +2,6 @@
 // Shared set-up of the totalizer, supervision and diagnostics tests: the
 // identity fixture (every variable registered through DDDataModel) with
 // helpers to set current values and to read what one computation stored.
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -64,14 +63,7 @@ protected:
 
     // The values of the enumeration entries one computation stores, in the
     // order stored (the host's type object keeps entries of earlier ones).
-    Values stored(const std::string& name) {
-        static const std::regex entry(R"(^Type#\d+\.SetEnumEntry\((-?\d+), )");
-        Values values;
-        std::smatch m;
-        for (const auto& line : recordAttrs(name))
-            if (std::regex_search(line, m, entry)) values.push_back(std::stoi(m[1]));
-        return values;
-    }
+    Values stored(const std::string& name) { return identitytest::enumEntriesIn(recordAttrs(name)); }
 
     // The variables one computation of the attributes reads, in order.
     Lines readsOfAttrs(const std::string& name) { return readsIn(recordAttrs(name)); }
