@@ -309,7 +309,9 @@ TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
          },
          "the section headers name no table of section names; is the file's tail zeroed?"},
     };
-    const ddsupport::PrivateFolder folder("ddplatform-loader-");
+    if (const std::string why = ddsupport::placeFor(ddsupport::Reach::ours, ddsupport::Holds::programs).why; !why.empty())
+        GTEST_SKIP() << why;
+    const ddsupport::PrivateFolder folder("ddplatform-loader-", 0755, ddsupport::Reach::ours, ddsupport::Holds::programs);
     const fs::path& dir = folder.path();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,8 +386,10 @@ TEST(LoaderTest, ReportsAReadErrorWithItsReason) {
 // The system loader maps the file checked, and the module knows its path
 // however often it is loaded, and whichever file was loaded before.
 TEST(LoaderTest, LoadsTheFileCheckedWhichKnowsItsPath) {
-    const ddsupport::PrivateFolder top("ddplatform-loader-path-");
-    const fs::path dir = fs::canonical(top.path());
+    if (const std::string why = ddsupport::placeFor(ddsupport::Reach::ours, ddsupport::Holds::programs).why; !why.empty())
+        GTEST_SKIP() << why;
+    const ddsupport::PrivateFolder top("ddplatform-loader-path-", 0755, ddsupport::Reach::ours, ddsupport::Holds::programs);
+    const fs::path& dir = top.path();
     for (const char* folder : {"a", "b"}) {
         static_cast<void>(fs::create_directories(dir / folder));  // true: made
         ASSERT_TRUE(fs::copy_file(DD_SERVER_PATH, dir / folder / "server.dll"));

@@ -41,6 +41,7 @@
 #include "../support/closed.h"
 #include "../support/process.h"
 #include "../support/scoped.h"
+#include "../support/users.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -127,19 +128,6 @@ TEST_F(RegistryTest, SkipsLinesItCannotRead) {
 }
 
 HResult noCreate(const Guid&, void**) { return E_FAIL; }
-
-TEST_F(RegistryTest, ServerRegistersEachClassWithItsFile) {
-    const ServerClass classes[] = {{kA, "Lib.A", "Apartment", noCreate}, {kB, "Lib.B", "Apartment", noCreate}};
-    ServerModule m(classes, 2, reinterpret_cast<const void*>(&noCreate));
-    ASSERT_EQ(m.registerServer(), S_OK);
-    auto entries = registryEntries();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[1].name, "Lib.B");
-    EXPECT_EQ(entries[1].serverFile, moduleFile(reinterpret_cast<const void*>(&noCreate)));
-    EXPECT_EQ(entries[1].threading, "Apartment");
-    ASSERT_EQ(m.unregisterServer(), S_OK);
-    EXPECT_TRUE(registryEntries().empty());
-}
 
 // ---- The registry under hostile files: a table of files times register and unregister ----
 
@@ -279,7 +267,7 @@ Result inChild(const std::function<HResult()>& op) {
 }
 
 // Runs the operation; as an ordinary user (`uid`, nobody unless given, in the
-// group `gid`, else the one of the uid's number) when asked to and we are root,
+// group `gid`, else the uid's own) when asked to and we are root,
 // where permission bits do not bind: in a child process that gives up root.
 Result attempt(const std::function<HResult()>& op, bool unprivileged, uid_t uid = kNobody,
                std::optional<gid_t> gid = std::nullopt) {
@@ -288,7 +276,8 @@ Result attempt(const std::function<HResult()>& op, bool unprivileged, uid_t uid 
         return {hr, takeErrorInfo()};
     }
     return inChild([&] {
-        if (::setgroups(0, nullptr) == 0 && ::setgid(gid.value_or(uid)) == 0 && ::setuid(uid) == 0) return op();
+        if (::setgroups(0, nullptr) == 0 && ::setgid(gid.value_or(ddsupport::groupOf(uid))) == 0 && ::setuid(uid) == 0)
+            return op();
         setErrorInfo("cannot drop root");
         return E_FAIL;
     });
@@ -302,11 +291,12 @@ const ServerClass kClasses[] = {{kA, "Lib.A", "Apartment", noCreate}, {kB, "Lib.
 // DD_TEST_LOADED_MARKER is unset) in a folder of the test's own that every
 // user may reach, so that the users whom the tests run as may read it
 // wherever the checkout and the temporary folder lie (either may be closed to
-// them). The copy is the user's running the tests, whom the registry's rule
-// trusts.
+// them, or mounted noexec). The copy is the user's running the tests, whom
+// the registry's rule trusts, wherever the build lies.
 const void* serverAddress() {
     static const struct Copy {
-        const ddsupport::PrivateFolder folder{"ddplatform-server-", 0755, ddsupport::Reach::others};
+        const ddsupport::PrivateFolder folder{"ddplatform-server-", 0755, ddsupport::Reach::others,
+                                              ddsupport::Holds::programs};
         void* handle = nullptr;
         Copy() {
             const fs::path copy = folder.path() / "server.dll";
@@ -322,11 +312,28 @@ const void* serverAddress() {
     return map->l_ld;
 }
 
+// Where the test server's copy goes, and why it can go nowhere.
+ddsupport::Place serverPlace() { return ddsupport::placeFor(ddsupport::Reach::others, ddsupport::Holds::programs); }
+
 std::string serverFile() { return moduleFile(serverAddress()); }
 std::string lineA() { return kA.str() + "\tLib.A\t" + serverFile() + "\tApartment"; }
 std::string lineB() { return kB.str() + "\tLib.B\t" + serverFile() + "\tApartment"; }
 const std::string kOldA = kA.str() + "\tLib.A\t/old/place.so\tApartment";
 const std::string kForeign = "aaaaaaaa-0000-0000-0000-000000000001\tOther.Class\t/opt/other.dll\tBoth";
+
+TEST_F(RegistryTest, ServerRegistersEachClassWithItsFile) {
+    if (const std::string why = serverPlace().why; !why.empty()) GTEST_SKIP() << why;
+    const ServerClass classes[] = {{kA, "Lib.A", "Apartment", noCreate}, {kB, "Lib.B", "Apartment", noCreate}};
+    ServerModule m(classes, 2, serverAddress());
+    ASSERT_EQ(m.registerServer(), S_OK);
+    auto entries = registryEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].name, "Lib.B");
+    EXPECT_EQ(entries[1].serverFile, serverFile());
+    EXPECT_EQ(entries[1].threading, "Apartment");
+    ASSERT_EQ(m.unregisterServer(), S_OK);
+    EXPECT_TRUE(registryEntries().empty());
+}
 
 // What an operation on a row's file leads to: success and the checked file's
 // bytes (none: no file), or failure with a part of its reason, everything
@@ -358,7 +365,7 @@ struct Row {
 // unprivileged rows run as (when we are root; else it is ours anyway).
 void ownedByNobody(const fs::path& p) {
     if (::geteuid() == 0) {
-        EXPECT_EQ(::chown(p.c_str(), kNobody, kNobody), 0) << p;
+        EXPECT_EQ(::chown(p.c_str(), kNobody, ddsupport::groupOf(kNobody)), 0) << p;
     }
 }
 
@@ -482,8 +489,7 @@ protected:
 };
 
 TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
-    if (::geteuid() == 0)
-        if (const std::string why = ddsupport::placeOthersReach().why; !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = serverPlace().why; !why.empty()) GTEST_SKIP() << why;
     const std::string A = lineA(), B = lineB(), F = kForeign;
     auto file = [](std::string bytes, mode_t mode = 0644) {
         return [bytes, mode](const fs::path& dir) {
@@ -495,7 +501,12 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
                                "\tfive\tfields\tof\tours\n" + "not-a-guid\tX\t/x.so\tBoth\n" + kB.str() +
                                "\tLib.B\t/b\r.so\tBoth\n" + "junk \xff\xfe\t\n";
     // A registry with user attributes and an ACL, and where we are root trusted
-    // and security attributes.
+    // and security attributes (which need CAP_SYS_ADMIN).
+    const std::string whyNoRootsAttributes =
+        ::geteuid() == 0 ? ddsupport::whyLacking({{CAP_SYS_ADMIN, "CAP_SYS_ADMIN"}}, "to set trusted.* and security.* attributes")
+                         : "";
+    const bool rootsAttributes = ::geteuid() == 0 && whyNoRootsAttributes.empty();
+    auto asRoot = [&](std::vector<std::string> names) { return rootsAttributes ? names : std::vector<std::string>{}; };
     auto attributes = [&](const fs::path& dir) {
         file(F + "\n" + A + "\n", 0640)(dir);
         const fs::path r = dir / "registry";
@@ -503,7 +514,7 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
         setXattr(r, "user.empty", "");
         setXattr(r, "system.posix_acl_access",
                  acl({{kUserObj, 6, kNoId}, {kGroupObj, 0, kNoId}, {kGroup, 4, 4322}, {kMask, 4, kNoId}, {kOther, 0, kNoId}}));
-        if (::geteuid() == 0) {
+        if (rootsAttributes) {
             setXattr(r, "trusted.origin", "root's");
             setXattr(r, "security.origin", "a label");
         }
@@ -524,9 +535,9 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
     };
     const std::string folderDenied = "cannot create files in " + dir_.string() + ": Permission denied; chmod u+wx " +
                                      platform::shellQuotedPath(dir_.string()).value();
+    const std::string lockWord = platform::shellQuotedPath((dir_ / "registry.lock").string()).value();  // in a command
     const std::string twoLinks = "it has 2 hard links, and replacing it would part them; remove its other links, or set "
                                "DD_PLATFORM_REGISTRY to another registry";
-    auto asRoot = [](std::vector<std::string> names) { return ::geteuid() == 0 ? names : std::vector<std::string>{}; };
     const std::string gone = std::to_string(goneProcess());
     const std::string theirs = "registry.tmp." + gone + ".5", linked = "registry.tmp." + gone + ".6",
                       folderCopy = "registry.tmp." + gone + ".7";
@@ -665,7 +676,7 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          ::geteuid() == 0 ? fails("cannot open " + (dir_ / "registry.lock").string() +
                                   " (it belongs to uid 0 and has mode 0600): Permission denied; no writer uses it, since root "
                                   "never writes a registry in another user's folder: remove it, e.g. rm -f " +
-                                  (dir_ / "registry.lock").string())
+                                  lockWord)
                           : yields(F + "\n" + A + "\n" + B + "\n"),
          ::geteuid() == 0 ? fails("since root never writes a registry in another user's folder: remove it")
                           : yields(F + "\n"),
@@ -680,9 +691,9 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          },
          "registry",
          fails("(it belongs to uid " + std::to_string(::geteuid() == 0 ? kNobody : ::geteuid()) +
-               " and has mode 0200): Permission denied; remove it, e.g. rm -f " + (dir_ / "registry.lock").string() +
-               ", when no writer runs"),
-         fails("remove it, e.g. rm -f " + (dir_ / "registry.lock").string() + ", when no writer runs"), true},
+               " and has mode 0200): Permission denied; remove it, e.g. rm -f " + lockWord + ", when no writer runs"),
+         fails("remove it, e.g. rm -f " + lockWord + ", when no writer runs"),
+         true},
         {"a lock file made under umask 077",
          [&](const fs::path& dir) {
              file(A + "\n")(dir);
@@ -722,7 +733,7 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
              put(dir / ("registry.tmp." + gone + ".12"), F + "\n");
              if (::geteuid() == 0) {  // only root can give a file to another user
                  put(dir / theirs, "another user's\n");
-                 EXPECT_EQ(::chown((dir / theirs).c_str(), kNobody, kNobody), 0);
+                 EXPECT_EQ(::chown((dir / theirs).c_str(), kNobody, ddsupport::groupOf(kNobody)), 0);
              }
              put(dir / linked, "linked\n");
              fs::create_hard_link(dir / linked, dir / "linked-elsewhere");
@@ -730,7 +741,7 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          },
          "registry", yields(F + "\n" + A + "\n" + B + "\n"), yields(F + "\n"), false, false, nullptr, false, {},
          [&] {
-             std::vector<std::string> stays = asRoot({theirs});
+             std::vector<std::string> stays = ::geteuid() == 0 ? std::vector<std::string>{theirs} : std::vector<std::string>{};
              stays.insert(stays.end(), {linked, "linked-elsewhere", folderCopy});
              return stays;
          }()},
@@ -815,6 +826,7 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
         check(row, true, row.onRegister);
         check(row, false, row.onUnregister);
     }
+    if (!whyNoRootsAttributes.empty()) GTEST_SKIP() << "not run: the rows of root's attributes: " << whyNoRootsAttributes;
 }
 
 // Processes that register and unregister classes of their own at once, while
@@ -1288,8 +1300,9 @@ TEST_F(RegistryTest, AWriterKilledWhileMakingTheLockFileLocksNoOneOut) {
 // is no default registry: every operation refuses and says what to set, and
 // nothing is made under /tmp, where another user could plant a registry.
 TEST_F(RegistryTest, NoHomeFolderNoRegistry) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as an uid that the user database does not know";
-    if (const std::string why = ddsupport::placeOthersReach().why; !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = ddsupport::whyNotRoot("to run as an uid that the user database does not know"); !why.empty())
+        GTEST_SKIP() << why;
+    if (const std::string why = serverPlace().why; !why.empty()) GTEST_SKIP() << why;
     uid_t homeless = 3000000;
     while (::getpwuid(homeless)) ++homeless;
     const Snapshot tmp0 = snapshot("/tmp/.ddplatform"), registry0 = snapshot("/tmp/.ddplatform/registry");
@@ -1367,7 +1380,8 @@ TEST_F(RegistryTest, WhatRegisterMakesNoOneElseMayWrite) {
 // folder, or a link, swapped in between making it and opening it is refused,
 // and keeps its owner, mode and what it holds; no registry is made.
 TEST_F(RegistryTest, AFolderSwappedInAfterItIsMadeIsRefused) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the folder swapped in another owner";
+    if (const std::string why = ddsupport::whyNotRoot("to give the folder swapped in another owner"); !why.empty())
+        GTEST_SKIP() << why;
     const fs::path theirs = dir_ / "theirs", outer = dir_ / "new", inner = outer / "inner";
     struct Case {
         const char* name;
@@ -1388,8 +1402,8 @@ TEST_F(RegistryTest, AFolderSwappedInAfterItIsMadeIsRefused) {
         fs::create_directories(theirs);
         put(theirs / "file", "theirs\n");
         ASSERT_EQ(::chmod(theirs.c_str(), 0700), 0);
-        ASSERT_EQ(::chown(theirs.c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(::chown((theirs / "file").c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(theirs.c_str(), kNobody, ddsupport::groupOf(kNobody)), 0);
+        ASSERT_EQ(::chown((theirs / "file").c_str(), kNobody, ddsupport::groupOf(kNobody)), 0);
         registry_.set(c.registry.string());
         bool swapped = false;
         ScopedHook hook(registry_detail::afterMakingFolderForTests, [&] {

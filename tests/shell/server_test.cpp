@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/loader.h"
 #include "platform/registry.h"
 #include "shell/server_ids.h"
+#include "../support/files.h"
 #include "../support/scoped.h"
 
 namespace {
@@ -23,7 +25,13 @@ using platform::Ref;
 
 class ServerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server = new platform::LoadedServer(DD_SERVER_PATH); }
+    // The built server file, or where the build lies in another user's folder
+    // (whose server file the registry's rule refuses to register), a copy.
+    static void SetUpTestSuite() {
+        static const ddsupport::Built built({DD_SERVER_PATH}, ddsupport::Reach::ours);
+        if (!built.why.empty()) throw std::runtime_error(built.why);
+        server = new platform::LoadedServer(built[DD_SERVER_PATH].string());
+    }
     static void TearDownTestSuite() {
         delete server;
         server = nullptr;

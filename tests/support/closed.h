@@ -16,6 +16,7 @@
 #include "process.h"
 #include "scoped.h"
 #include "shells.h"
+#include "users.h"
 
 namespace ddsupport {
 
@@ -83,11 +84,11 @@ public:
             return "cannot close the build in a mount namespace here (exit " + std::to_string(closing.status) +
                    "): " + closing.err;
         const ScopedEnv temp("TMPDIR", tmpdir_);
-        const PlaceOthersReach place = placeOthersReach();
+        const Place place = placeFor(Reach::others, Holds::programs);
         if (!place.why.empty()) return place.why;
         const std::string program = commandPath("true");
         if (program.empty()) return "true is not installed";
-        const PrivateFolder copies("dd-probe-", 0755, Reach::others);
+        const PrivateFolder copies("dd-probe-", 0755, Reach::others, Holds::programs);
         std::filesystem::copy_file(program, copies.path() / "true");
         const Ran copy = run({(copies.path() / "true").string()}, 65534);
         if (copy.status != 0)
@@ -119,7 +120,7 @@ private:
 // again so, where it skips closed). Skipped, saying why, where a way to close
 // them cannot be made here.
 inline void expectRunClosed(const std::vector<std::string>& names) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root: the tests that it runs again act as other users";
+    if (const std::string why = whyNotRoot("the tests that it runs again act as other users"); !why.empty()) GTEST_SKIP() << why;
     const std::string ran = "[==========] " + std::to_string(names.size()) + " test";
     std::optional<std::string> asTheyAre;  // the output of a run as they are, once one is needed
     std::string skipped;

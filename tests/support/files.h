@@ -28,25 +28,34 @@ inline std::filesystem::path copyOfDdhost(const std::filesystem::path& built, co
     return folder / "ddhost";
 }
 
+// Why a built file cannot be used as it is by the users whom a test runs as
+// (`reach`), or nothing: they may reach and read it, and it lies where the
+// class registry's rule lets us register and load it (only we or root may
+// change it and each folder on its way).
+inline std::string whyNotAsBuilt(const std::filesystem::path& file, Reach reach) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return "cannot stat " + file.string();
+    if (reach == Reach::others && !(st.st_mode & S_IROTH)) return "others may not read " + file.string();
+    if (st.st_uid != 0 && st.st_uid != ::geteuid()) return file.string() + " belongs to uid " + std::to_string(st.st_uid);
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) return "others may write " + file.string();
+    return whyNoPlace(file.parent_path(), reach, Holds::programs);
+}
+
 // Built files (a program, the library that it finds beside itself, server
-// files) as users other than ours may run and load them: the built files
-// where those users may reach and read them, else copies of them, of the same
-// names, no one else may write, in a folder of ours that those users may
-// reach (the checkout may lie in a folder closed to them, under /root, say).
-// `why` says why there are none.
-class BuiltForOthers {
+// files) as the users whom a test runs as (`reach`) may run, load and
+// register them: the built files where they serve as they are (whyNotAsBuilt),
+// else copies of them, of the same names, no one else may write, in a folder
+// of ours (the checkout may lie in a folder closed to others, under /root,
+// say, or belong to another user). `why` says why there are none.
+class Built {
 public:
-    explicit BuiltForOthers(const std::vector<std::filesystem::path>& built) {
-        bool reached = true;
-        for (const auto& file : built) {
-            struct stat st {};
-            reached = reached && ::stat(file.c_str(), &st) == 0 && (st.st_mode & S_IROTH) &&
-                      whyOthersCannotReach(file.parent_path()).empty();
-        }
-        if (reached) return;
-        why = placeOthersReach().why;
+    Built(const std::vector<std::filesystem::path>& built, Reach reach) {
+        bool asBuilt = true;
+        for (const auto& file : built) asBuilt = asBuilt && whyNotAsBuilt(file, reach).empty();
+        if (asBuilt) return;
+        why = placeFor(reach, Holds::programs).why;
         if (!why.empty()) return;
-        copies_.emplace("dd-built-", 0755, Reach::others);
+        copies_.emplace("dd-built-", 0755, reach, Holds::programs);
         for (const auto& file : built) {
             std::filesystem::copy_file(file, copies_->path() / file.filename());
             std::filesystem::permissions(copies_->path() / file.filename(), std::filesystem::perms(0755));

@@ -18,6 +18,8 @@
 #include <system_error>
 #include <vector>
 
+#include "users.h"
+
 namespace ddsupport {
 
 struct Ran {
@@ -55,14 +57,15 @@ struct Streams {
 };
 
 // A program started with `argv` (argv[0] found on PATH unless it holds a
-// slash) as `uid`, with `env` in place of our environment when given, its
-// standard streams as `streams` says.
+// slash) as `uid`, in its group (groupOf), with `env` in place of our
+// environment when given, its standard streams as `streams` says.
 class Started {
 public:
     explicit Started(std::vector<std::string> argv, uid_t uid = ::geteuid(),
                      const std::optional<std::vector<std::string>>& env = std::nullopt, const Streams& streams = {})
         : out_(std::tmpfile()), err_(std::tmpfile()) {
         if (!out_ || !err_) throw std::system_error(errno, std::generic_category(), "tmpfile");
+        const gid_t group = groupOf(uid);
         std::vector<char*> args, envp;
         for (auto& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
@@ -92,7 +95,7 @@ public:
             if (out < 0) ::close(STDOUT_FILENO);
             if (err < 0) ::close(STDERR_FILENO);
             if (ignorePipe) ::signal(SIGPIPE, SIG_IGN);  // kept across exec
-            if (uid != ::geteuid() && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)) ::_exit(126);
+            if (uid != ::geteuid() && (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(uid) != 0)) ::_exit(126);
             if (env) ::execvpe(args[0], args.data(), envp.data());
             else ::execvp(args[0], args.data());
             ::_exit(127);

@@ -2,6 +2,7 @@
 // Changes of the process's environment and working folder that a test makes,
 // undone when the test leaves the scope, whether its assertions held or not.
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace ddsupport {
 
@@ -71,38 +73,77 @@ inline std::string whyOthersCannotReach(const std::filesystem::path& folder) {
     }
 }
 
-// Where folders that other users may reach are made: the temporary folder
-// where they may reach it, else /tmp (TMPDIR may be closed to them, as
-// pam_tmpdir makes it). Where they may reach neither, `why` says so, and the
-// path is the temporary folder.
-struct PlaceOthersReach {
-    std::filesystem::path path;
-    std::string why;
-};
-inline PlaceOthersReach placeOthersReach() {
-    const std::filesystem::path temp = std::filesystem::temp_directory_path();
-    const std::string whyNotTemp = whyOthersCannotReach(temp);
-    if (whyNotTemp.empty()) return {temp, ""};
-    const std::string whyNotTmp = whyOthersCannotReach("/tmp");
-    if (whyNotTmp.empty()) return {"/tmp", ""};
-    return {temp, "no folder that other users may reach can be made: " + whyNotTemp + " (on the way to the temporary folder " +
-                      temp.string() + "), and " + whyNotTmp};
-}
-
 // Who is to reach a PrivateFolder: we alone, or other users too (a test that
 // runs programs as another uid).
 enum class Reach { ours, others };
 
-// A new folder of ours in the temporary folder (with Reach::others, at
-// placeOthersReach()), with `mode` whatever the umask (the class registry
-// refuses a folder that others may write); removed with what it holds when
-// the scope ends.
+// What a PrivateFolder is to hold: files, or programs too, which are run or
+// loaded from it (a file system mounted noexec refuses them).
+enum class Holds { files, programs };
+
+// Why the tests may not make their folders in `folder`, or nothing: every
+// folder on its way is ours or root's and no one else may write it (unless
+// it has the sticky bit), as the class registry's rule asks; with
+// Reach::others, other users may reach it; with Holds::programs, programs
+// may run from it.
+inline std::string whyNoPlace(const std::filesystem::path& folder, Reach reach, Holds holds) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(folder, ec);
+    if (ec) return "cannot find " + folder.string() + ": " + ec.message();
+    for (std::filesystem::path p = real;; p = p.parent_path()) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0) return "cannot stat " + p.string() + ": " + std::strerror(errno);
+        if (st.st_uid != 0 && st.st_uid != ::geteuid())
+            return "the folder " + p.string() + " belongs to uid " + std::to_string(st.st_uid);
+        if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX)) return "others may write the folder " + p.string();
+        if (p == p.parent_path()) break;
+    }
+    if (reach == Reach::others)
+        if (std::string why = whyOthersCannotReach(real); !why.empty()) return why;
+    struct statvfs fs {};
+    if (holds == Holds::programs && ::statvfs(real.c_str(), &fs) == 0 && (fs.f_flag & ST_NOEXEC))
+        return real.string() + " lies on a file system mounted noexec, from which no program runs";
+    return "";
+}
+
+// The build folder that holds this test program's folder.
+inline std::filesystem::path buildFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+// Where the tests make their folders, by its real path (ddhost names real
+// paths): the temporary folder where it serves, else the build folder, else
+// /tmp (TMPDIR may be closed to others, as pam_tmpdir makes it, or mounted
+// noexec). Where none serves, `why` says why not each, and the path is the
+// temporary folder.
+struct Place {
+    std::filesystem::path path;
+    std::string why;
+};
+inline Place placeFor(Reach reach, Holds holds = Holds::files) {
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    std::string why;
+    for (const auto& [name, folder] : {std::pair<const char*, std::filesystem::path>{"the temporary folder", temp},
+                                       {"the build folder", buildFolder()},
+                                       {"/tmp", "/tmp"}}) {
+        const std::string whyNot = whyNoPlace(folder, reach, holds);
+        if (whyNot.empty()) return {std::filesystem::canonical(folder), ""};
+        why += (why.empty() ? "" : "; ") + std::string(name) + " " + folder.string() + ": " + whyNot;
+    }
+    return {temp, "no folder for the test can be made where " +
+                      std::string(reach == Reach::others ? "other users may reach it and " : "") +
+                      (holds == Holds::programs ? "programs may run from it" : "it is ours alone") + " (" + why + ")"};
+}
+inline Place placeOthersReach() { return placeFor(Reach::others); }
+
+// A new folder of ours at placeFor(reach, holds), with `mode` whatever the
+// umask (the class registry refuses a folder that others may write); removed
+// with what it holds when the scope ends.
 class PrivateFolder {
 public:
-    explicit PrivateFolder(const std::string& prefix, mode_t mode = 0755, Reach reach = Reach::ours) {
-        const std::filesystem::path under =
-            reach == Reach::others ? placeOthersReach().path : std::filesystem::temp_directory_path();
-        std::string pattern = (under / (prefix + "XXXXXX")).string();
+    explicit PrivateFolder(const std::string& prefix, mode_t mode = 0755, Reach reach = Reach::ours,
+                           Holds holds = Holds::files) {
+        std::string pattern = (placeFor(reach, holds).path / (prefix + "XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
         path_ = pattern;
         if (::chmod(pattern.c_str(), mode) != 0) throw std::system_error(errno, std::generic_category(), "chmod " + pattern);

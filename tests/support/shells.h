@@ -10,7 +10,24 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/shown.h"
+
 namespace ddsupport {
+
+// An expected message with the folder `t` put in for each {t}: a word in
+// single quotes that starts with {t} ('{t}/registry') is a path in a command,
+// quoted as the message quotes it (plainly where it needs no quotes, so a
+// folder with a blank is quoted and another is not).
+inline std::string filledIn(std::string text, const std::string& t) {
+    for (size_t at; (at = text.find("'{t}")) != std::string::npos;) {
+        const size_t end = text.find('\'', at + 1);
+        if (end == std::string::npos) break;
+        const std::string path = t + text.substr(at + 4, end - at - 4);
+        text.replace(at, end + 1 - at, platform::shellQuotedPath(path).value_or(path));
+    }
+    for (size_t at; (at = text.find("{t}")) != std::string::npos;) text.replace(at, 3, t);
+    return text;
+}
 
 // The program file that a command names on PATH (a shell's builtin of that
 // name aside); empty when there is none.

@@ -19,12 +19,14 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "../support/files.h"
 #include "../support/process.h"
 #include "../support/scoped.h"
+#include "platform/shown.h"
 
 namespace {
 
@@ -45,10 +47,18 @@ using Args = std::vector<std::string>;
 using ddsupport::Sink;
 using ddsupport::Streams;
 
+// The server file as we may register it: the built one, or where the build
+// lies in another user's folder (which the registry's rule refuses), a copy.
+std::string serverPath() {
+    static const ddsupport::Built built({DD_SERVER_PATH}, ddsupport::Reach::ours);
+    if (!built.why.empty()) throw std::runtime_error(built.why);
+    return built[DD_SERVER_PATH].string();
+}
+
 // Runs ddhost with `args` after `--server SERVER` (none when `server` is
 // empty) as an argument vector, never through a shell; its standard streams
 // as `streams` says.
-Outcome ddhost(const Args& args, const std::string& server = DD_SERVER_PATH, const Streams& streams = {}) {
+Outcome ddhost(const Args& args, const std::string& server = serverPath(), const Streams& streams = {}) {
     Args argv = {DD_DDHOST_PATH};
     if (!server.empty()) argv.insert(argv.end(), {"--server", server});
     argv.insert(argv.end(), args.begin(), args.end());
@@ -563,7 +573,9 @@ TEST(Ddhost, AFractionalArrayIndexFindsNoElement) {
 // loaded: exit code 3, never a signal.
 TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     namespace fs = std::filesystem;
-    const ddsupport::PrivateFolder folder("ddhost-registry-");
+    if (const std::string why = ddsupport::placeFor(ddsupport::Reach::ours, ddsupport::Holds::programs).why; !why.empty())
+        GTEST_SKIP() << why;
+    const ddsupport::PrivateFolder folder("ddhost-registry-", 0755, ddsupport::Reach::ours, ddsupport::Holds::programs);
     const fs::path dir = folder.path();
     fs::create_directories(dir / "tab\tfolder");
     fs::copy_file(DD_SERVER_PATH, dir / "tab\tfolder/XLQVTN_D11510201A.dll");
@@ -638,7 +650,7 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
     ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
     const ddsupport::ScopedEnv lockTimeout("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "1");
 
-    const std::string good = DD_SERVER_PATH, truncated = (dir / "truncated.dll").string();
+    const std::string good = serverPath(), truncated = (dir / "truncated.dll").string();
     const std::string tabbed = (dir / "tab\tfolder/XLQVTN_D11510201A.dll").string();
     const Args classInfo = {"--class", "XLQVTN_D11510201A.DDDataModel", "info"};
     struct Case {
@@ -675,7 +687,8 @@ TEST(Ddhost, RegistryAndLoadFailuresExitWithTheirCodeAndReason) {
         // A ".." after a folder that is not there yet: refused before any folder is made.
         {dir / "newdir/../w/registry", good, {"register"}, 5,
          "cannot create the registry " + (dir / "newdir/../w/registry").string() + ": its path goes back ('..') out of the folder " +
-             (dir / "newdir").string() + ", which does not exist; create it first, e.g. (umask 022; mkdir -p " + (dir / "newdir").string() + ")"},
+             (dir / "newdir").string() + ", which does not exist; create it first, e.g. (umask 022; mkdir -p " +
+             platform::shellQuotedPath((dir / "newdir").string()).value() + ")"},
         {dir / "clash", good, {"register"}, 0,
          "ddhost: notice: the class name 'XLQVTN_D11510201A.DDDataModel' is on lines 2 and 4 of the registry " + (dir / "clash").string()},
         {dir / "clash", "", {"--class", "xlqvtn_d11510201a.dddatamodel", "info"}, 5,
@@ -779,7 +792,7 @@ TEST(Ddhost, OutputThatCannotBeWrittenIsAFailure) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.args) + shown(c.streams));
-        Outcome r = ddhost(c.args, DD_SERVER_PATH, c.streams);
+        Outcome r = ddhost(c.args, serverPath(), c.streams);
         EXPECT_EQ(r.status, 6) << r.err;
         if (c.err.empty())
             EXPECT_EQ(r.err, "");
@@ -789,8 +802,8 @@ TEST(Ddhost, OutputThatCannotBeWrittenIsAFailure) {
     // The registration was made all the same; only its report is lost.
     EXPECT_NE(slurp(registry.string()).find("XLQVTN_D11510201A"), std::string::npos);
     // Nothing to say, nothing lost.
-    EXPECT_EQ(ddhost({"items"}, DD_SERVER_PATH, Streams::writing(null, closed)).status, 0);
-    EXPECT_EQ(ddhost({"attrs", "widget", "x"}, DD_SERVER_PATH, Streams::writing(closed)).status, 2);
+    EXPECT_EQ(ddhost({"items"}, serverPath(), Streams::writing(null, closed)).status, 0);
+    EXPECT_EQ(ddhost({"attrs", "widget", "x"}, serverPath(), Streams::writing(closed)).status, 2);
 }
 
 TEST(Ddhost, RegisterThenLoadByClassName) {
@@ -837,7 +850,7 @@ TEST(Ddhost, UnregisterSaysWhatItsChangeRemoved) {
     const std::string lockFile = registry.string() + ".lock";
     const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
     const ddsupport::ScopedEnv lockTimeout("DD_PLATFORM_REGISTRY_LOCK_TIMEOUT", "60");
-    const std::string server = std::filesystem::canonical(DD_SERVER_PATH).string();
+    const std::string server = std::filesystem::canonical(serverPath()).string();
     // The server's two classes, each with the server file its entry names.
     auto both = [](const std::string& kernelInformationFile, const std::string& dataModelFile) {
         return "# kept\n4c8ea520-f842-47a0-88c1-6bbe69eb4765\tXLQVTN_D11510201A.KernelInformation\t" + kernelInformationFile +
@@ -875,7 +888,7 @@ TEST(Ddhost, UnregisterSaysWhatItsChangeRemoved) {
         const int lockFd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(lockFd, 0);
         ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
-        ddsupport::Started unregister({DD_DDHOST_PATH, "--server", DD_SERVER_PATH, "unregister"});
+        ddsupport::Started unregister({DD_DDHOST_PATH, "--server", serverPath(), "unregister"});
         EXPECT_TRUE(ddsupport::opensWithin(unregister.pid(), lockFile, std::chrono::seconds(30))) << "ddhost never opened the lock file";
         std::ofstream(registry) << c.meanwhile;
         static_cast<void>(::close(lockFd));  // releases the lock; nothing was written through it

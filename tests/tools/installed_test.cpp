@@ -25,10 +25,17 @@
 #include "../support/process.h"
 #include "../support/scoped.h"
 #include "../support/shells.h"
+#include "../support/users.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using ddsupport::Holds;
+using ddsupport::Reach;
+
+// Where a test's copies of programs run from (the temporary folder may be
+// mounted noexec), and why they can run nowhere.
+ddsupport::Place programsPlace(Reach reach = Reach::ours) { return ddsupport::placeFor(reach, Holds::programs); }
 
 // "755", "644": a mode as chmod takes it.
 std::string octal(fs::perms mode) {
@@ -127,7 +134,9 @@ void expectRunsAmidJunkLibraries(const std::vector<std::string>& argv, const std
 }
 
 TEST(InstalledDdhost, ThroughPathItLoadsTheServerBesideItsOwnProgramFromAnyFolder) {
-    const ddsupport::PrivateFolder top("ddhost-path-");
+    // The marker where it could be loaded, were it taken.
+    if (const std::string why = programsPlace().why; !why.empty()) GTEST_SKIP() << why;
+    const ddsupport::PrivateFolder top("ddhost-path-", 0755, Reach::ours, Holds::programs);
     const fs::path marker = top.path() / "loaded";
     // A folder with a server file planted under the default name, which tells
     // when it is loaded, and an entry named ddhost; and an empty folder.
@@ -155,7 +164,8 @@ TEST(InstalledDdhost, ThroughPathItLoadsTheServerBesideItsOwnProgramFromAnyFolde
 // folder to find the default server in: ddhost loads nothing, exits 3 and
 // offers --server, which works.
 TEST(InstalledDdhost, ARemovedProgramSaysSoAndTakesItsServerByPath) {
-    const ddsupport::PrivateFolder top("ddhost-removed-");
+    if (const std::string why = programsPlace().why; !why.empty()) GTEST_SKIP() << why;
+    const ddsupport::PrivateFolder top("ddhost-removed-", 0755, Reach::ours, Holds::programs);
     const fs::path copy = ddsupport::copyOfDdhost(DD_DDHOST_PATH, top.path());
     // Run through a descriptor of its own that the program inherits, once its name is gone.
     const int fd = ::open(copy.c_str(), O_RDONLY);
@@ -175,7 +185,8 @@ TEST(InstalledDdhost, ARemovedProgramSaysSoAndTakesItsServerByPath) {
 // A copy of ddhost without its library does not start: the system loader
 // looks for the library beside the program alone, never in the build folder.
 TEST(InstalledDdhost, ACopyWithoutItsLibraryDoesNotStart) {
-    const ddsupport::PrivateFolder top("ddhost-alone-");
+    if (const std::string why = programsPlace().why; !why.empty()) GTEST_SKIP() << why;
+    const ddsupport::PrivateFolder top("ddhost-alone-", 0755, Reach::ours, Holds::programs);
     fs::copy_file(DD_DDHOST_PATH, top.path() / "ddhost");
     const ddsupport::Ran r = ddsupport::run({(top.path() / "ddhost").string(), "info"});
     EXPECT_EQ(r.status, 127) << r.err;
@@ -272,7 +283,10 @@ TEST(InstalledDdhost, CmakeInstallGivesADdhostThatWorksThroughPath) {
                      << ", which this user may not write";
     if (const std::string why = whyNoReadelf(); !why.empty()) GTEST_SKIP() << why;
     // Why the installed ddhost is not run as another user (after all else is checked).
-    std::string whyNoOtherUser = ::geteuid() == 0 ? "" : "running the installed ddhost as another user needs root";
+    std::string whyNoOtherUser = ddsupport::whyNotRoot("to run the installed ddhost as another user");
+    if (whyNoOtherUser.empty()) whyNoOtherUser = programsPlace(Reach::others).why;
+    const Reach reach = whyNoOtherUser.empty() ? Reach::others : Reach::ours;
+    if (const std::string why = programsPlace(reach).why; !why.empty()) GTEST_SKIP() << why;
     const fs::path manifest = fs::path(DD_BUILD_DIR) / "install_manifest.txt";
     std::string whyNoAcl;
     const fs::perms othersWrite = fs::perms::group_write | fs::perms::others_write;
@@ -288,7 +302,7 @@ TEST(InstalledDdhost, CmakeInstallGivesADdhostThatWorksThroughPath) {
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string("umask ") + row.umask + (row.stoppedBefore ? ", after an install that stopped" : "") +
                      (row.defaultAcl ? ", under a default ACL" : ""));
-        const ddsupport::PrivateFolder top("ddhost-install-", 0755, ddsupport::Reach::others);
+        const ddsupport::PrivateFolder top("ddhost-install-", 0755, reach, Holds::programs);
         const fs::path destdir = top.path() / "dest", prefix = "rel prefix", here = top.path() / "elsewhere";
         const fs::path root = destdir / (top.path() / prefix).relative_path(), folder = root / "lib/ddhost";
         const fs::perms destdirMode = fs::perms(0711);  // a folder that was there, with a mode of its own
@@ -416,7 +430,7 @@ TEST(InstalledDdhost, WithoutAProcThatShowsItItSaysSoFirst) {
     const fs::path home = top.path() / "home";
     fs::create_directory(home);
     if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(home.c_str(), 65534, ddsupport::groupOf(65534)), 0);
     }
     const ddsupport::ScopedEnv registry("DD_PLATFORM_REGISTRY", (home / "registry").string());
     const std::string library = "LD_LIBRARY_PATH=" + fs::path(DD_DDHOST_PATH).parent_path().string();

@@ -46,9 +46,10 @@ using ddsupport::Reach;
 
 // ddhost, its library, the server file and the test server, as the users
 // whom the tests run as may run and load them.
-const ddsupport::BuiltForOthers& built() {
-    static const ddsupport::BuiltForOthers files(
-        {DD_DDHOST_PATH, fs::path(DD_DDHOST_PATH).parent_path() / "libddplatform.so", DD_SERVER_PATH, DD_LOADED_MARKER_PATH});
+const ddsupport::Built& built() {
+    static const ddsupport::Built files(
+        {DD_DDHOST_PATH, fs::path(DD_DDHOST_PATH).parent_path() / "libddplatform.so", DD_SERVER_PATH, DD_LOADED_MARKER_PATH},
+        Reach::others);
     return files;
 }
 std::string ddhostPath() { return built()[DD_DDHOST_PATH].string(); }
@@ -81,29 +82,31 @@ std::map<std::string, std::string> tree(const fs::path& root) {
 
 using ddsupport::slurp;
 
-// The things a row's setup makes, each with its owner and mode.
+// The things a row's setup makes, each with its owner (in the owner's
+// group) and mode.
 void folder(const fs::path& p, uid_t owner, mode_t mode) {
     fs::create_directory(p);
-    EXPECT_EQ(::chown(p.c_str(), owner, owner), 0) << p;
+    EXPECT_EQ(::chown(p.c_str(), owner, ddsupport::groupOf(owner)), 0) << p;
     EXPECT_EQ(::chmod(p.c_str(), mode), 0) << p;
 }
 void file(const fs::path& p, uid_t owner, mode_t mode, const std::string& bytes) {
     std::ofstream(p) << bytes;
-    EXPECT_EQ(::chown(p.c_str(), owner, owner), 0) << p;
+    EXPECT_EQ(::chown(p.c_str(), owner, ddsupport::groupOf(owner)), 0) << p;
     EXPECT_EQ(::chmod(p.c_str(), mode), 0) << p;
 }
 void link(const fs::path& p, const fs::path& to, uid_t owner) {
     fs::create_symlink(to, p);
-    EXPECT_EQ(::lchown(p.c_str(), owner, owner), 0) << p;
+    EXPECT_EQ(::lchown(p.c_str(), owner, ddsupport::groupOf(owner)), 0) << p;
 }
 
 // The command that a refusal gives to do as `owner` what `runner` was refused:
-// as root through setpriv (the owner's groups where it has a name), as a
+// as root through setpriv (the owner's groups where it has a name, else the
+// group of what it owns, which the tests give groupOf), as a
 // user through sudo, on the registry's real path and the program's real file.
 std::string exampleFor(uid_t runner, uid_t owner, const std::string& registry, const std::vector<std::string>& args) {
     const passwd* pw = ::getpwuid(owner);
     const std::string setpriv = "setpriv --reuid=" + std::to_string(owner) + " --regid=" +
-                                std::to_string(pw ? pw->pw_gid : owner) + (pw ? " --init-groups" : " --clear-groups");
+                                std::to_string(ddsupport::groupOf(owner)) + (pw ? " --init-groups" : " --clear-groups");
     auto quoted = [](const std::string& word) { return platform::shellQuoted(word).value(); };
     std::string command = runner == 0 ? setpriv : pw ? "sudo -u " + quoted(pw->pw_name) : "sudo " + setpriv;
     command += " env " + quoted("DD_PLATFORM_REGISTRY=" + registry) + " " + quoted(fs::canonical(ddhostPath()).string());
@@ -130,7 +133,7 @@ std::string toRunAs(uid_t runner, uid_t owner) {
 // nothing when it can: where no folder can be made that it may reach, or a
 // copy of ddhost there does not run (the folder may not allow programs).
 std::string whyNobodyCannotRunDdhost() {
-    if (const std::string why = ddsupport::placeOthersReach().why; !why.empty()) return why;
+    if (const std::string why = ddsupport::placeFor(Reach::others, ddsupport::Holds::programs).why; !why.empty()) return why;
     if (!built().why.empty()) return built().why;
     const Ran probe = ddhostAs(kNobody, {"--help"});
     if (probe.status == 0) return "";
@@ -186,7 +189,9 @@ struct Row {
 };
 
 TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
-    if (::geteuid() != 0) GTEST_SKIP() << "every row needs root: to give files other owners, or to run as another user";
+    if (const std::string why = ddsupport::whyNotRoot("every row gives files other owners, or runs as another user");
+        !why.empty())
+        GTEST_SKIP() << why;
     const ddsupport::PrivateFolder top("ddhost-trust-", 0755, Reach::others), marks("ddhost-loaded-", 0777, Reach::others);
     const fs::path marker = marks.path() / "loaded";
     const ddsupport::ScopedEnv markerEnv("DD_TEST_LOADED_MARKER", marker.string());
@@ -206,7 +211,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "registry";
          },
          "it belongs to uid 65534 (nobody)",
-         "remove it (rm -f {t}/registry) or give it to root (chown root {t}/registry), or " + ownRegistry, u, true, false,
+         "remove it (rm -f '{t}/registry') or give it to root (chown root '{t}/registry'), or " + ownRegistry, u, true, false,
          "{t}/registry"},
         // Root makes no folder in another user's folder (sudo keeping HOME).
         {"another user's folder, the registry not there yet", root,
@@ -245,7 +250,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "registry";
          },
          "its lock file {t}/registry.lock belongs to uid 65534",
-         "remove it when no writer runs, e.g. rm -f {t}/registry.lock, or " + ownRegistry, u, true, false, "{t}/registry",
+         "remove it when no writer runs, e.g. rm -f '{t}/registry.lock', or " + ownRegistry, u, true, false, "{t}/registry",
          "remove it when no writer runs, or run as nobody, or " + ownRegistry},
         // The owner may write a folder of its own below one that the user running cannot write.
         {"another user's lock file and registry in the user's own folder", root,
@@ -272,7 +277,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              registry(t / "registry", root, 0664);
              return t / "registry";
          },
-         "registry: its group may write it", "chmod go-w {t}/registry"},
+         "registry: its group may write it", "chmod go-w '{t}/registry'"},
         // No shell word gives a path that ends in a line break: the remedy says what to do without a command.
         {"a registry that its group may write, its name ending in a line break", root,
          [&](const fs::path& t) {
@@ -287,7 +292,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              registry(t / "registry", root, 0646);
              return t / "registry";
          },
-         "registry: everyone may write it", "chmod go-w {t}/registry"},
+         "registry: everyone may write it", "chmod go-w '{t}/registry'"},
         {"a folder on the way that its group may write", root,
          [&](const fs::path& t) {
              folder(t / "shared", root, 0775);
@@ -295,7 +300,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              registry(t / "shared/mine/registry", root, 0644);
              return t / "shared/mine/registry";
          },
-         "the group of the folder {t}/shared may write it, and it has no sticky bit", "chmod go-w {t}/shared"},
+         "the group of the folder {t}/shared may write it, and it has no sticky bit", "chmod go-w '{t}/shared'"},
         {"a folder on the way that everyone may write, without the sticky bit", root,
          [&](const fs::path& t) {
              folder(t / "shared", root, 0777);
@@ -303,21 +308,21 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              registry(t / "shared/mine/registry", root, 0644);
              return t / "shared/mine/registry";
          },
-         "everyone may write the folder {t}/shared, and it has no sticky bit", "chmod go-w {t}/shared"},
+         "everyone may write the folder {t}/shared, and it has no sticky bit", "chmod go-w '{t}/shared'"},
         {"the registry's folder, which everyone may write, without the sticky bit", root,
          [&](const fs::path& t) {
              folder(t / "shared", root, 0777);
              registry(t / "shared/registry", root, 0644);
              return t / "shared/registry";
          },
-         "everyone may write the folder {t}/shared", "chmod go-w {t}/shared"},
+         "everyone may write the folder {t}/shared", "chmod go-w '{t}/shared'"},
         {"the registry's folder, which its group may write", root,
          [&](const fs::path& t) {
              folder(t / "shared", root, 0775);
              registry(t / "shared/registry", root, 0644);
              return t / "shared/registry";
          },
-         "the group of the folder {t}/shared may write it", "chmod go-w {t}/shared"},
+         "the group of the folder {t}/shared may write it", "chmod go-w '{t}/shared'"},
         {"the registry's folder, shared with the sticky bit", root,
          [&](const fs::path& t) {
              folder(t / "tmp", root, 01777);
@@ -334,7 +339,8 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "home/registry";
          },
          "it belongs to uid 65533",
-         "remove it (rm -f {t}/home/registry) or have root give it to you (chown nobody {t}/home/registry), or " + ownRegistry},
+         "remove it (rm -f '{t}/home/registry') or have root give it to you (chown nobody '{t}/home/registry'), or " +
+             ownRegistry},
         {"as a user, another user's registry in the user's folder, its name ending in a line break", u,
          [&](const fs::path& t) {
              folder(t / "home", u, 0755);
@@ -398,7 +404,8 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              registry(t / "shared/home/registry", u, 0644);
              return t / "shared/home/registry";
          },
-         "the group of the folder {t}/shared may write it, and it has no sticky bit", "have root run chmod go-w {t}/shared"},
+         "the group of the folder {t}/shared may write it, and it has no sticky bit",
+         "have root run chmod go-w '{t}/shared'"},
         // What must keep working.
         {"root's own registry under a shared folder with the sticky bit", root,
          [&](const fs::path& t) {
@@ -441,10 +448,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
         const std::string path = row.make(t);
         const ddsupport::ScopedEnv rowRegistry("DD_PLATFORM_REGISTRY", path);
         fs::remove(marker);
-        auto withT = [&](std::string text) {
-            for (size_t at; (at = text.find("{t}")) != std::string::npos;) text.replace(at, 3, t.string());
-            return text;
-        };
+        auto withT = [&](const std::string& text) { return ddsupport::filledIn(text, t.string()); };
         const std::vector<std::vector<std::string>> ops = {{"--server", serverPath(), "register"},
                                                            {"--class", kClassName, "info"},
                                                            {"--server", serverPath(), "unregister"}};
@@ -558,7 +562,7 @@ struct Example {
 // was refused: the registry, which stays the owner's, shows it. Where none
 // can be given, the refusal says why.
 void pasteEachExample(const Example& e, const std::string& path, const std::vector<std::string>& shell = {}) {
-    const ddsupport::PrivateFolder top("ddhost-example-", 0755, Reach::others);
+    const ddsupport::PrivateFolder top("ddhost-example-", 0755, Reach::others, ddsupport::Holds::programs);
     const fs::path home = top.path() / e.folder, registry = home / "dd" / e.registryName;
     folder(home, e.owner, 0755);
     std::optional<ddsupport::PrivateFolder> marks;
@@ -568,7 +572,7 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         markerEnv.emplace("DD_TEST_LOADED_MARKER", (marks->path() / "loaded").string());
         folder(home / "dd", e.owner, 0755);
         fs::copy_file(DD_LOADED_MARKER_PATH, home / "dd/marker.dll");
-        EXPECT_EQ(::chown((home / "dd/marker.dll").c_str(), e.owner, e.owner), 0);
+        EXPECT_EQ(::chown((home / "dd/marker.dll").c_str(), e.owner, ddsupport::groupOf(e.owner)), 0);
         file(registry, e.owner, 0644,
              kClassId + "\t" + kClassName + "\t" + (home / "dd/marker.dll").string() + "\tApartment\n");
     }
@@ -585,7 +589,7 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         folder(copies, *e.serverOwner, 0755);
         builtServer = copies / fs::path(DD_SERVER_PATH).filename();
         fs::copy_file(DD_SERVER_PATH, builtServer);
-        EXPECT_EQ(::chown(builtServer.c_str(), *e.serverOwner, *e.serverOwner), 0);
+        EXPECT_EQ(::chown(builtServer.c_str(), *e.serverOwner, ddsupport::groupOf(*e.serverOwner)), 0);
         EXPECT_EQ(::chmod(builtServer.c_str(), 0644), 0);
     }
     const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
@@ -689,7 +693,8 @@ class PastedInto : public ::testing::TestWithParam<ddsupport::Shell> {};
 TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
     const auto shell = GetParam().found();
     if (shell.empty()) GTEST_SKIP() << GetParam().argv.front() << " is not installed: nothing is pasted into it";
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root: to be refused a user's registry, and to run as that user";
+    if (const std::string why = ddsupport::whyNotRoot("to be refused a user's registry, and to run as that user"); !why.empty())
+        GTEST_SKIP() << why;
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
     // A PATH with the commands the examples use (printf, which some shells
@@ -732,7 +737,8 @@ TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
 TEST_P(PastedInto, TheCommandThatARefusalGivesAUserDoesWhatWasRefusedThroughSudo) {
     const auto shell = GetParam().found();
     if (shell.empty()) GTEST_SKIP() << GetParam().argv.front() << " is not installed: nothing is pasted into it";
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root: to run as users, and to paste what sudo runs";
+    if (const std::string why = ddsupport::whyNotRoot("to run as users, and to paste what sudo runs"); !why.empty())
+        GTEST_SKIP() << why;
     if (commandPath("sudo").empty()) GTEST_SKIP() << "sudo is not installed: a user's command runs through sudo";
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     const std::string v = userText(kSomeoneElse);
@@ -762,7 +768,8 @@ INSTANTIATE_TEST_SUITE_P(Shells, PastedInto, ::testing::ValuesIn(ddsupport::past
 // says why: sudo would refuse a runner that the user database does not know,
 // and no shell word gives a registry path that ends in a line break.
 TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root: to be refused a user's registry, and to run as users";
+    if (const std::string why = ddsupport::whyNotRoot("to be refused a user's registry, and to run as users"); !why.empty())
+        GTEST_SKIP() << why;
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
     if (::getpwuid(kSomeoneElse)) GTEST_SKIP() << "uid 65533 has a name in the user database here";
@@ -963,8 +970,11 @@ namespace {
 // where it cannot read the uid map. What is no regular file is said so first,
 // with no remedy that would change it.
 TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root: to give a server file and its folders to another user";
-    const ddsupport::PrivateFolder top("ddhost-server-trust-", 0755, Reach::others),
+    if (const std::string why = ddsupport::whyNotRoot("to give a server file and its folders to another user"); !why.empty())
+        GTEST_SKIP() << why;
+    if (const std::string why = ddsupport::placeFor(Reach::others, ddsupport::Holds::programs).why; !why.empty())
+        GTEST_SKIP() << why;
+    const ddsupport::PrivateFolder top("ddhost-server-trust-", 0755, Reach::others, ddsupport::Holds::programs),
         marks("ddhost-loaded-", 0777, Reach::others);
     const fs::path marker = marks.path() / "loaded";
     const ddsupport::ScopedEnv markerEnv("DD_TEST_LOADED_MARKER", marker.string());
@@ -1035,7 +1045,7 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
              folder(t / "open", root, 0777);
              return t / "open";
          },
-         "everyone may write the folder {t}/open, and it has no sticky bit; chmod go-w {t}/open", false},
+         "everyone may write the folder {t}/open, and it has no sticky bit; chmod go-w '{t}/open'", false},
         {"root's file in a shared folder",
          [&](const fs::path& t) {
              folder(t / "shared", root, 01777);
@@ -1111,8 +1121,7 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
             return ddsupport::run(argv, root);
         };
         const fs::path place = row.make(t);
-        std::string refusal = row.refusal;
-        for (size_t at; (at = refusal.find("{t}")) != std::string::npos;) refusal.replace(at, 3, t.string());
+        const std::string refusal = ddsupport::filledIn(row.refusal, t.string());
         auto entryFor = [&](const fs::path& server) {
             file(registryFile, root, 0644, kClassId + "\t" + kClassName + "\t" + server.string() + "\tApartment\n");
         };
