@@ -278,17 +278,23 @@ Result inChild(const std::function<HResult()>& op) {
     return {HResult(std::stol(in.substr(0, nl))), in.substr(nl + 1)};
 }
 
-// Runs the operation; as an ordinary user (`uid`, nobody unless given, in the
-// group `gid`, else the one of the uid's number) when asked to and we are root,
-// where permission bits do not bind: in a child process that gives up root.
-Result attempt(const std::function<HResult()>& op, bool unprivileged, uid_t uid = kNobody,
-               std::optional<gid_t> gid = std::nullopt) {
+// The user's group, as the user database has it; for a uid that it lacks,
+// the overflow group (never root's).
+gid_t groupOf(uid_t uid) {
+    const passwd* pw = ::getpwuid(uid);
+    return pw ? pw->pw_gid : gid_t(65534);
+}
+
+// Runs the operation; as an ordinary user (`uid`, nobody unless given, in its
+// group) when asked to and we are root, where permission bits do not bind: in
+// a child process that gives up root.
+Result attempt(const std::function<HResult()>& op, bool unprivileged, uid_t uid = kNobody) {
     if (!unprivileged || ::geteuid() != 0) {
         HResult hr = op();
         return {hr, takeErrorInfo()};
     }
     return inChild([&] {
-        if (::setgroups(0, nullptr) == 0 && ::setgid(gid.value_or(uid)) == 0 && ::setuid(uid) == 0) return op();
+        if (::setgroups(0, nullptr) == 0 && ::setgid(groupOf(uid)) == 0 && ::setuid(uid) == 0) return op();
         setErrorInfo("cannot drop root");
         return E_FAIL;
     });
@@ -354,11 +360,12 @@ struct Row {
     std::vector<std::string> stays = {};    // files beside it, relative to dir, that must stay as they were
 };
 
-// The file belongs to nobody, as the registry of the ordinary user that
-// unprivileged rows run as (when we are root; else it is ours anyway).
+// The file belongs to nobody, in nobody's group, as the registry of the
+// ordinary user that unprivileged rows run as (when we are root; else it is
+// ours anyway).
 void ownedByNobody(const fs::path& p) {
     if (::geteuid() == 0) {
-        EXPECT_EQ(::chown(p.c_str(), kNobody, kNobody), 0) << p;
+        EXPECT_EQ(::chown(p.c_str(), kNobody, groupOf(kNobody)), 0) << p;
     }
 }
 

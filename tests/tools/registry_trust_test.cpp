@@ -81,20 +81,30 @@ std::map<std::string, std::string> tree(const fs::path& root) {
 
 using ddsupport::slurp;
 
+// The group of what is given to `owner`: the one we run in for our own, else
+// the owner's own; for a uid that the user database lacks, the group of its
+// number, which the tests run it in and the command given runs it in (that
+// of what it owns).
+gid_t groupOf(uid_t owner) {
+    if (owner == ::geteuid()) return ::getegid();
+    const passwd* pw = ::getpwuid(owner);
+    return pw ? pw->pw_gid : gid_t(owner);
+}
+
 // The things a row's setup makes, each with its owner and mode.
 void folder(const fs::path& p, uid_t owner, mode_t mode) {
     fs::create_directory(p);
-    EXPECT_EQ(::chown(p.c_str(), owner, owner), 0) << p;
+    EXPECT_EQ(::chown(p.c_str(), owner, groupOf(owner)), 0) << p;
     EXPECT_EQ(::chmod(p.c_str(), mode), 0) << p;
 }
 void file(const fs::path& p, uid_t owner, mode_t mode, const std::string& bytes) {
     std::ofstream(p) << bytes;
-    EXPECT_EQ(::chown(p.c_str(), owner, owner), 0) << p;
+    EXPECT_EQ(::chown(p.c_str(), owner, groupOf(owner)), 0) << p;
     EXPECT_EQ(::chmod(p.c_str(), mode), 0) << p;
 }
 void link(const fs::path& p, const fs::path& to, uid_t owner) {
     fs::create_symlink(to, p);
-    EXPECT_EQ(::lchown(p.c_str(), owner, owner), 0) << p;
+    EXPECT_EQ(::lchown(p.c_str(), owner, groupOf(owner)), 0) << p;
 }
 
 // The command that a refusal gives to do as `owner` what `runner` was refused:
@@ -568,7 +578,7 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         markerEnv.emplace("DD_TEST_LOADED_MARKER", (marks->path() / "loaded").string());
         folder(home / "dd", e.owner, 0755);
         fs::copy_file(DD_LOADED_MARKER_PATH, home / "dd/marker.dll");
-        EXPECT_EQ(::chown((home / "dd/marker.dll").c_str(), e.owner, e.owner), 0);
+        EXPECT_EQ(::chown((home / "dd/marker.dll").c_str(), e.owner, groupOf(e.owner)), 0);
         file(registry, e.owner, 0644,
              kClassId + "\t" + kClassName + "\t" + (home / "dd/marker.dll").string() + "\tApartment\n");
     }
@@ -585,7 +595,7 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         folder(copies, *e.serverOwner, 0755);
         builtServer = copies / fs::path(DD_SERVER_PATH).filename();
         fs::copy_file(DD_SERVER_PATH, builtServer);
-        EXPECT_EQ(::chown(builtServer.c_str(), *e.serverOwner, *e.serverOwner), 0);
+        EXPECT_EQ(::chown(builtServer.c_str(), *e.serverOwner, groupOf(*e.serverOwner)), 0);
         EXPECT_EQ(::chmod(builtServer.c_str(), 0644), 0);
     }
     const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
