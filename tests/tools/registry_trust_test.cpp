@@ -560,6 +560,9 @@ struct Example {
     // values file that only the command given reads (by a path from the
     // folder that ddhost runs in, with fromClosedFolder), in place of info.
     bool runsWithValues = false;
+    // That values file is not there: the lookup's refusal gives no command,
+    // and says that the file does not exist, by its real path.
+    bool valuesMissing = false;
 };
 
 // Each of register, --class and unregister is refused to `e.runner` on a
@@ -605,7 +608,7 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
     if (e.fromClosedFolder) here.emplace(closed.string());
     const std::string server = e.fromClosedFolder ? fs::relative(builtServer, closed).string() : builtServer;
     const fs::path valuesFile = top.path() / "values.json";
-    if (e.runsWithValues) file(valuesFile, ::geteuid(), 0644, "{\"header_status\": 7}");
+    if (e.runsWithValues && !e.valuesMissing) file(valuesFile, ::geteuid(), 0644, "{\"header_status\": 7}");
     const std::string values = e.fromClosedFolder ? fs::relative(valuesFile, closed).string() : valuesFile.string();
     const std::string entry = kClassId + "\t" + kClassName + "\t";
     const bool written = e.registerSays.empty() && e.registerRemedy.empty();  // whether register changes the registry
@@ -641,6 +644,14 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
             for (const char* absent : {"to run this as", "no command is given"})
                 EXPECT_EQ(refused.err.find(absent), std::string::npos) << refused.err;
             EXPECT_FALSE(fs::exists(registry));
+            continue;
+        }
+        if (op == "lookup" && e.valuesMissing) {
+            EXPECT_NE(refused.err.find("\nddhost: no command is given to run this as " + userText(e.owner) + ": the file " +
+                                       (fs::canonical(top.path()) / "values.json").string() + " does not exist\n"),
+                      std::string::npos)
+                << refused.err;
+            EXPECT_EQ(refused.err.find("\nddhost: to run this as "), std::string::npos) << refused.err;
             continue;
         }
         EXPECT_NE(refused.err.find(e.alsoSays), std::string::npos) << refused.err;
@@ -695,7 +706,8 @@ class PastedInto : public ::testing::TestWithParam<ddsupport::Shell> {};
 // characters, bytes that are no UTF-8), from a folder that the owner cannot
 // enter (also where a values file named from there follows the answer "--"),
 // for a program whose path holds "=", and for an argument that starts with
-// "=". A register that no one could do gives no command.
+// "=". A register that no one could do gives no command, nor does a lookup
+// whose values file is not there, which the refusal says.
 TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
     const auto shell = GetParam().found();
     if (shell.empty()) GTEST_SKIP() << GetParam().argv.front() << " is not installed: nothing is pasted into it";
@@ -720,6 +732,13 @@ TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
                                 {0, kNobody, "home\n'v"},
                                 {0, kNobody, "home", true},
                                 {.runner = 0, .owner = kNobody, .folder = "home", .fromClosedFolder = true, .runsWithValues = true},
+                                // A values file that is not there, for anyone.
+                                {.runner = 0,
+                                 .owner = kNobody,
+                                 .folder = "home",
+                                 .fromClosedFolder = true,
+                                 .runsWithValues = true,
+                                 .valuesMissing = true},
                                 // A program that env would take for a setting.
                                 {0, kSomeoneElse, "home", false, "dd=1.0"},
                                 // A word that zsh would take for a command's path.
