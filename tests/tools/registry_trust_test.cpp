@@ -193,6 +193,9 @@ struct Row {
     bool ownerReads = false, ownerWrites = false;
     std::string ownersRegistry = "";
     std::string ownersRemedy = "";  // "run as ..., or ..." by default
+    // A command of the remedy, pasted into a shell by root, after which every
+    // operation works and the registry keeps the lines that are not ours.
+    std::string followedByRoot = "";
 };
 
 TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
@@ -206,6 +209,14 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
     auto registry = [&](const fs::path& p, uid_t owner, mode_t mode) { file(p, owner, mode, kept + markerLine); };
 
     const uid_t root = 0, u = kNobody, v = kSomeoneElse;
+    // The owner and group that chown gives a registry to hand it to `uid`,
+    // which runs in the group of its number: "nobody:" where that is its own.
+    auto handedTo = [](uid_t uid) {
+        const passwd* pw = ::getpwuid(uid);
+        const group* gr = ::getgrgid(gid_t(uid));
+        return (pw ? std::string(pw->pw_name) : std::to_string(uid)) + ":" +
+               (pw && pw->pw_gid == gid_t(uid) ? "" : gr ? std::string(gr->gr_name) : std::to_string(uid));
+    };
     const std::string ownRegistry = "set DD_PLATFORM_REGISTRY to a registry of your own";
     const std::string ownFolder = "set DD_PLATFORM_REGISTRY to a registry in a folder of your own";
     const std::vector<Row> rows = {
@@ -216,8 +227,8 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "registry";
          },
          "it belongs to uid 65534 (nobody)",
-         "remove it (rm -f {t}/registry) or give it to root (chown root {t}/registry), or " + ownRegistry, u, true, false,
-         "{t}/registry"},
+         "remove it (rm -f {t}/registry) or give it to root (chown " + handedTo(root) + " {t}/registry), or " + ownRegistry,
+         u, true, false, "{t}/registry"},
         // Root makes no folder in another user's folder (sudo keeping HOME).
         {"another user's folder, the registry not there yet", root,
          [&](const fs::path& t) {
@@ -336,15 +347,34 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
          },
          "everyone may write its folder {t}/tmp (a shared folder may be on the way to a registry, but may not hold one)",
          ownFolder},
-        // Its owner could not reach it through the user's folder: the user removes it, or root gives it.
-        {"as a user, another user's registry in the user's folder", u,
-         [&](const fs::path& t) {
-             folder(t / "home", u, 0755);
-             registry(t / "home/registry", v, 0644);
-             return t / "home/registry";
-         },
-         "it belongs to uid 65533",
-         "remove it (rm -f {t}/home/registry) or have root give it to you (chown nobody {t}/home/registry), or " + ownRegistry},
+        // Its owner could not reach it through the user's folder: the user
+        // removes it, or root gives it, with the user's group, which the
+        // user's writes keep.
+        {.name = "as a user, another user's registry in the user's folder",
+         .runs = u,
+         .make =
+             [&](const fs::path& t) {
+                 folder(t / "home", u, 0755);
+                 registry(t / "home/registry", v, 0644);
+                 return t / "home/registry";
+             },
+         .refusal = "it belongs to uid 65533",
+         .remedy = "remove it (rm -f {t}/home/registry) or have root give it to you (chown " + handedTo(u) +
+                   " {t}/home/registry), or " + ownRegistry,
+         .followedByRoot = "chown " + handedTo(u) + " {t}/home/registry"},
+        // Given by number where the user database may not know the user.
+        {.name = "as uid 65533, another user's registry in the user's folder",
+         .runs = v,
+         .make =
+             [&](const fs::path& t) {
+                 folder(t / "home", v, 0755);
+                 registry(t / "home/registry", u, 0644);
+                 return t / "home/registry";
+             },
+         .refusal = "it belongs to uid 65534 (nobody)",
+         .remedy = "remove it (rm -f {t}/home/registry) or have root give it to you (chown " + handedTo(v) +
+                   " {t}/home/registry), or " + ownRegistry,
+         .followedByRoot = "chown " + handedTo(v) + " {t}/home/registry"},
         {"as a user, another user's registry in the user's folder, its name ending in a line break", u,
          [&](const fs::path& t) {
              folder(t / "home", u, 0755);
@@ -483,7 +513,9 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
                 EXPECT_EQ(tree(top.path()), before);
                 EXPECT_FALSE(fs::exists(marker)) << "the server that the registry names was loaded";
             }
-            continue;
+            if (row.followedByRoot.empty()) continue;
+            const Ran followed = ddsupport::run({"/bin/sh", "-c", withT(row.followedByRoot)}, root);
+            ASSERT_EQ(followed.status, 0) << followed.err;
         }
         const bool existed = fs::exists(path);
         const Ran reg = ddhostAs(row.runs, ops[0]);
