@@ -42,8 +42,9 @@ std::string linesText(const std::vector<size_t>& lines) {
 }
 
 // Every operation runs through here: the thread's report is cleared, and a
-// refusal for another user's sake says what to do for what it does, the
-// entries that it adds among it.
+// refusal for another user's sake, or of a folder that the user running may
+// not enter, says what to do for what it does, the entries that it adds among
+// it.
 template <class F>
 auto operation(Access access, F f, const std::vector<RegistryEntry>& add = {}) -> decltype(f()) {
     report() = {};
@@ -51,10 +52,13 @@ auto operation(Access access, F f, const std::vector<RegistryEntry>& add = {}) -
         return f();
     } catch (const OwnedByOther& refusal) {
         throw RegistryError(explained(refusal, access, add));
+    } catch (const FolderDenied& refusal) {
+        if (access == Access::write) throw RegistryError(refusal.forWrite());
+        throw;
     }
 }
 
-RegistryText readText(const Place& place) { return RegistryText::parse(readFile(place).bytes, place.path); }
+RegistryText readText(const Place& place) { return RegistryText::parse(readFile(place, Access::read).bytes, place.path); }
 
 // The registry's bytes with the request applied.
 struct Change {
@@ -94,7 +98,7 @@ std::optional<std::vector<RegistryEntry>> updateAt(Place& at, const std::vector<
     // A first look, without the lock: a request that changes nothing is
     // done, and a registry that cannot be read, parsed or replaced says so
     // before anything is created.
-    FileState old = readFile(at);
+    FileState old = readFile(at, Access::write);
     if (!applied(old, at, add, remove).changed) return std::vector<RegistryEntry>{};
     if (!old.exists) makeFolders(at);
     checkWritable(at, old);
@@ -109,7 +113,7 @@ std::optional<std::vector<RegistryEntry>> updateAt(Place& at, const std::vector<
         return std::nullopt;
     }
     // What the registry holds now, which is what the change removes from.
-    old = readFile(at, true);
+    old = readFile(at, Access::write, true);
     Change change = applied(old, at, add, remove);
     if (!change.changed) return std::vector<RegistryEntry>{};
     checkWritable(at, old);

@@ -79,6 +79,22 @@ void writeAll(int fd, const std::string& bytes, const std::string& tmp) {
     }
 }
 
+// What lets the user running keep the registry's group: a group of its own,
+// given after the group's rights that others lack are taken back, so that no
+// one may read it who could not before.
+std::string regroupRemedy(const struct stat& st, const std::string& path) {
+    const std::string group = groupWord(::getegid());
+    const auto chgrp = commandOn("chgrp " + group, path);
+    if (!chgrp) return "give it a group of yours, such as " + group + " (" + noCommandFor(path) + ")";
+    const mode_t groupOnly = st.st_mode & S_IRWXG & ~((st.st_mode & S_IRWXO) << 3);
+    if (!groupOnly) return *chgrp;
+    std::string letters;
+    if (groupOnly & S_IRGRP) letters += 'r';
+    if (groupOnly & S_IWGRP) letters += 'w';
+    if (groupOnly & S_IXGRP) letters += 'x';
+    return *commandOn("chmod g-" + letters, path) + " && " + *chgrp;
+}
+
 // Gives the new copy the old file's group (its owner, the user running, it
 // has: checkWritable saw to that), then the extended attributes that it takes
 // over (and only those: an ACL inherited from the folder goes; the system's
@@ -87,8 +103,13 @@ void writeAll(int fd, const std::string& bytes, const std::string& tmp) {
 // group bits, which it was.
 void keepAttributes(int fd, const std::string& tmp, const std::string& path, const FileState& old) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || (st.st_gid != old.st.st_gid && ::fchown(fd, uid_t(-1), old.st.st_gid) != 0))
-        failErrno("cannot keep the group of the registry ", path);
+    if (::fstat(fd, &st) != 0) failErrno("cannot keep the group of the registry ", path);
+    if (st.st_gid != old.st.st_gid && ::fchown(fd, uid_t(-1), old.st.st_gid) != 0) {
+        // Its owner, the user running, is not in its group.
+        const int err = errno;
+        throw RegistryError("cannot keep the group of the registry " + path + ": " + reason(err) +
+                            (err == EPERM ? "; " + regroupRemedy(old.st, path) : ""));
+    }
     const Attributes now = attributesOf(fd, tmp);
     for (const auto& attribute : now) {
         const std::string& name = attribute.first;
@@ -129,27 +150,56 @@ std::optional<pid_t> writerOf(const std::string& name, const std::string& regist
     return pid_t(std::stol(pid));
 }
 
-// What to do where the user running was refused `rights` ("r", "w", "wx") of
-// what `st` describes at `path` with `err`: give them to itself where it owns
-// what refused them, else use a registry of its own elsewhere.
-std::string deniedRemedy(int err, const struct stat& st, const std::string& path, const std::string& rights) {
-    const bool folder = S_ISDIR(st.st_mode);
-    if (err == EACCES && st.st_uid == ::geteuid()) {
-        if (const auto chmod = commandOn("chmod u+" + rights, path)) return *chmod;
-        return "give yourself the right to " + std::string(folder ? "create files in it" : rights == "r" ? "read it" : "write it") +
-               " (" + noCommandFor(path) + ")";
-    }
-    return folder ? kRegistrySubject.instead : "set DD_PLATFORM_REGISTRY to a registry of your own";
+// "read and write R", "create files in F", "enter F": the rights of
+// `lacking`, for a remedy without a command.
+std::string rightsText(const Lacking& lacking) {
+    if (S_ISDIR(lacking.st.st_mode))
+        return (lacking.rights.find('w') != std::string::npos ? "create files in " : "enter ") + lacking.path;
+    const bool reads = lacking.rights.find('r') != std::string::npos, writes = lacking.rights.find('w') != std::string::npos;
+    return std::string(reads && writes ? "read and write " : reads ? "read " : "write ") + lacking.path;
 }
 
-[[noreturn]] void failDenied(const std::string& what, int err, const struct stat& st, const std::string& path,
-                             const std::string& rights) {
-    throw RegistryError(what + ": " + reason(err) + "; " + deniedRemedy(err, st, path, rights));
+// The rights to create files in the registry's folder, where the user running
+// lacks them.
+std::optional<Lacking> folderLacking(const Place& place) {
+    if (::faccessat(place.folder.get(), ".", W_OK | X_OK, AT_EACCESS) == 0) return std::nullopt;
+    Lacking folder{errno, {}, place.folderPath, "wx"};
+    if (::fstat(place.folder.get(), &folder.st) != 0)
+        fail("cannot write the registry " + place.path + ": cannot create files in " + place.folderPath, folder.err);
+    return folder;
 }
 
 }  // namespace
 
-FileState readFile(const Place& place, bool attributes) {
+std::string deniedRemedy(const std::vector<Lacking>& lacking) {
+    for (const Lacking& l : lacking)
+        if (l.err != EACCES || l.st.st_uid != ::geteuid())
+            return S_ISDIR(l.st.st_mode) ? subject().instead : "set DD_PLATFORM_REGISTRY to a registry of your own";
+    std::string commands, rights, unquotable;
+    for (const Lacking& l : lacking) {
+        const auto chmod = commandOn("chmod u+" + l.rights, l.path);
+        if (!chmod && unquotable.empty()) unquotable = l.path;
+        commands += (commands.empty() ? "" : " && ") + chmod.value_or("");
+        rights += (rights.empty() ? "" : " and to ") + rightsText(l);
+    }
+    if (unquotable.empty()) return commands;
+    return "give yourself the right to " + rights + " (" + noCommandFor(unquotable) + ")";
+}
+
+FolderDenied::FolderDenied(const std::string& what, const Lacking& folder)
+    : RegistryError(what + ": " + reason(folder.err) + "; " + deniedRemedy({folder})),
+      what_(what),
+      folder_(folder),
+      registry_(&subject() == &kRegistrySubject) {}
+
+std::string FolderDenied::forWrite() const {
+    if (!registry_) return this->what();
+    Lacking folder = folder_;
+    folder.rights = "wx";
+    return what_ + ": " + reason(folder.err) + "; " + deniedRemedy({folder});
+}
+
+FileState readFile(const Place& place, Access access, bool attributes) {
     FileState s;
     const std::string& path = place.path;
     if (!place.missing.empty()) return s;
@@ -161,7 +211,16 @@ FileState readFile(const Place& place, bool attributes) {
         // What cannot be opened as a file (a socket) is said to be no file first.
         const bool seen = err != ENOENT && ::fstatat(place.folder.get(), place.name.c_str(), &s.st, AT_SYMLINK_NOFOLLOW) == 0;
         if (seen && !S_ISREG(s.st.st_mode) && !S_ISLNK(s.st.st_mode)) throw notRegular();
-        if (seen && err == EACCES && S_ISREG(s.st.st_mode)) failDenied("cannot read the registry " + path, err, s.st, path, "r");
+        if (seen && err == EACCES && S_ISREG(s.st.st_mode)) {
+            // A write is told at once all that it lacks of the file and its folder.
+            std::vector<Lacking> lacking = {{err, s.st, path, "r"}};
+            if (access == Access::write) {
+                if (::faccessat(place.folder.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+                    lacking.front().rights += "w";
+                if (const auto folder = folderLacking(place)) lacking.push_back(*folder);
+            }
+            throw RegistryError("cannot read the registry " + path + ": " + reason(err) + "; " + deniedRemedy(lacking));
+        }
         if (err != ENOENT) fail("cannot read the registry " + path, err);
         ensureLockFileTrusted(place);
         return s;
@@ -187,22 +246,24 @@ FileState readFile(const Place& place, bool attributes) {
 
 void checkWritable(const Place& place, const FileState& file) {
     const std::string& path = place.path;
-    if (::faccessat(place.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
-        const int err = errno;
-        const std::string what = "cannot write the registry " + path + ": cannot create files in " + place.folderPath;
-        struct stat st {};
-        if (::fstat(place.folder.get(), &st) != 0) fail(what, err);
-        failDenied(what, err, st, place.folderPath, "wx");
+    // The right to write the file, said with the folder's so that one step gives both.
+    const auto fileLacking = [&]() -> std::optional<Lacking> {
+        if (!file.exists || ::faccessat(place.folder.get(), place.name.c_str(), W_OK, AT_EACCESS) == 0) return std::nullopt;
+        return Lacking{errno, file.st, path, "w"};
+    };
+    if (const auto folder = folderLacking(place)) {
+        std::vector<Lacking> lacking = {*folder};
+        if (const auto own = fileLacking()) lacking.push_back(*own);
+        throw RegistryError("cannot write the registry " + path + ": cannot create files in " + place.folderPath + ": " +
+                            reason(folder->err) + "; " + deniedRemedy(lacking));
     }
     if (!file.exists) return;
     if (file.st.st_nlink > 1)
         throw RegistryError("cannot write the registry " + path + ": it has " + std::to_string(file.st.st_nlink) +
                             " hard links, and replacing it would part them; remove its other links, or set "
                             "DD_PLATFORM_REGISTRY to another registry");
-    if (::faccessat(place.folder.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0) {
-        const int err = errno;
-        failDenied("cannot write the registry " + path, err, file.st, path, "w");
-    }
+    if (const auto own = fileLacking())
+        throw RegistryError("cannot write the registry " + path + ": " + reason(own->err) + "; " + deniedRemedy({*own}));
     // Only its owner's copy (or root's) can have the owner that it has.
     if (::geteuid() != 0 && file.st.st_uid != ::geteuid())
         throw RegistryError("cannot write the registry " + path + ": it belongs to uid " + std::to_string(file.st.st_uid) +

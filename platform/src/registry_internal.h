@@ -188,6 +188,41 @@ bool trusted(uid_t uid);
 void ensureTrusted(const struct stat& st, Step step, const std::string& path, const std::string& registry);
 void ensureTrusted(int fd, Step step, const std::string& path, const std::string& registry);
 
+// The group as a command takes it: its name, quoted as a shell word, or its
+// number where it has none (or none that a shell word gives).
+std::string groupWord(gid_t gid);
+
+// ---- Rights that the user running lacks (registry_file.cpp) ----
+
+// What refused the user running (`err`), and the rights that it lacks of what
+// `st` describes at `path`: "r", "w" or "rw" of a file, "x" or "wx" of a
+// folder.
+struct Lacking {
+    int err;
+    struct stat st;
+    std::string path;
+    std::string rights;
+};
+// What to do where the user running lacks each of `lacking`: give itself the
+// rights in one command line ("chmod u+rw R && chmod u+wx F") where it owns
+// each and was refused for want of them; else a registry of its own, in a
+// folder of its own where a folder is not its own.
+std::string deniedRemedy(const std::vector<Lacking>& lacking);
+
+// The walk may not enter the folder `folder` on its way: refused, "cannot read
+// the registry R: cannot enter the folder F: Permission denied", with what a
+// lookup needs there (to enter it); forWrite() says it with what a write
+// needs (to create files and folders in it too).
+struct FolderDenied : RegistryError {
+    FolderDenied(const std::string& what, const Lacking& folder);
+    std::string forWrite() const;
+
+private:
+    std::string what_;
+    Lacking folder_;
+    bool registry_;  // on the registry's way, not a server file's
+};
+
 // ---- The registry's place (registry_place.cpp) ----
 
 // Where the registry file is: the folder that holds it, open, and its name in
@@ -239,8 +274,10 @@ struct FileState {
 };
 
 // The registry as it is, judged by ensureTrusted with its lock file; no file
-// is an empty one (exists false).
-FileState readFile(const Place& place, bool attributes = false);
+// is an empty one (exists false). A registry that the user running may not
+// read is refused with all that `access` needs of it and, for a write, of its
+// folder.
+FileState readFile(const Place& place, Access access, bool attributes = false);
 // Refuses a registry that we could not replace, before anything is created.
 void checkWritable(const Place& place, const FileState& file);
 // A new file beside the registry under a name of its own

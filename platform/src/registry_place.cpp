@@ -42,6 +42,16 @@ void checkFileName(const std::string& path, const std::string& link = {}) {
     throw RegistryError("cannot follow " + the("link " + link) + " to " + quotedInput(path) + ": " + why);
 }
 
+// Fails for the error in errno, met in the folder `folder` (shown as `shown`)
+// on the way to `subjectPath`: where it may not be entered, with what to do.
+[[noreturn]] void denied(int folder, const std::string& shown, const std::string& subjectPath) {
+    const int err = errno;
+    const std::string what = "cannot read " + the(subjectPath);
+    Lacking lacking{err, {}, shown.empty() ? "." : shown, "x"};
+    if (err != EACCES || ::fstat(folder, &lacking.st) != 0) fail(what, err);
+    throw FolderDenied(what + ": cannot enter the folder " + lacking.path, lacking);
+}
+
 // One walk from the registry path to its place, counting the links it follows.
 class Walk {
 public:
@@ -78,7 +88,7 @@ public:
                 missing.assign(parts.begin() + std::ptrdiff_t(i), parts.end());
                 return at;
             }
-            if (!next) failErrno("cannot read ", the(registry_));
+            if (!next) denied(at.get(), shown, registry_);
             struct stat st {};
             if (::fstat(next.get(), &st) != 0) failErrno("cannot read ", the(registry_));
             if (S_ISLNK(st.st_mode)) {
@@ -133,11 +143,11 @@ private:
     int links_ = 0;
 };
 
-// The entry `name` of the folder, opened without following it; none when it
-// does not exist.
-FileDescriptor entryOf(int folder, const std::string& name, const std::string& shown) {
+// The entry `name` of the folder (shown as `folderShown`), opened without
+// following it; none when it does not exist.
+FileDescriptor entryOf(int folder, const std::string& folderShown, const std::string& name, const std::string& shown) {
     FileDescriptor fd(::openat(folder, name.c_str(), kPathFlags));
-    if (!fd && errno != ENOENT) failErrno("cannot read ", the(shown));
+    if (!fd && errno != ENOENT) denied(folder, folderShown, shown);
     return fd;
 }
 
@@ -160,7 +170,7 @@ Place locate(const std::string& registryPath) {
     p.folderPath = shown.empty() ? "." : shown;
     p.name = lastPartOf(registryPath);
     // The file, and each link in its place in turn.
-    FileDescriptor entry = p.missing.empty() ? entryOf(p.folder.get(), p.name, p.path) : FileDescriptor();
+    FileDescriptor entry = p.missing.empty() ? entryOf(p.folder.get(), p.folderPath, p.name, p.path) : FileDescriptor();
     struct stat st {};
     while (entry && isLink(entry.get(), st, p.path)) {
         ensureTrusted(st, Step::link, p.path, registryPath);
@@ -174,9 +184,10 @@ Place locate(const std::string& registryPath) {
             walk.folders(walk.start(to, p.folder.get(), shown, toShown), toShown,
                          partsOf(toSlash == std::string::npos ? "" : to.substr(0, toSlash + 1)), missing);
         const std::string name = lastPartOf(to);
-        FileDescriptor reached = missing.empty() ? entryOf(folder.get(), name, next) : FileDescriptor();
+        const std::string folderPath = toShown.empty() ? "." : toShown;
+        FileDescriptor reached = missing.empty() ? entryOf(folder.get(), folderPath, name, next) : FileDescriptor();
         p.folder = std::move(folder);
-        p.folderPath = toShown.empty() ? "." : toShown;
+        p.folderPath = folderPath;
         shown = toShown;
         p.name = name;
         p.link = registryPath;
@@ -213,8 +224,11 @@ void makeFolders(Place& p) {
     for (size_t i = 0; i < p.missing.size(); ++i) {
         const std::string& part = p.missing[i];
         const std::string path = join(p.folderPath, part);
-        if (::mkdirat(p.folder.get(), part.c_str(), 0755) != 0 && errno != EEXIST)
-            failErrno("cannot create the folder ", path);
+        if (::mkdirat(p.folder.get(), part.c_str(), 0755) != 0 && errno != EEXIST) {
+            Lacking folder{errno, {}, p.folderPath, "wx"};
+            if (folder.err != EACCES || ::fstat(p.folder.get(), &folder.st) != 0) fail("cannot create the folder " + path, folder.err);
+            throw RegistryError("cannot create the folder " + path + ": " + reason(folder.err) + "; " + deniedRemedy({folder}));
+        }
         if (afterMakingFolderForTests) afterMakingFolderForTests();
         // What has the name now, made by us or not, is judged as any folder.
         FileDescriptor next(::openat(p.folder.get(), part.c_str(), kPathFlags | O_DIRECTORY));

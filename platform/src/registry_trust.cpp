@@ -57,6 +57,18 @@ Account accountOf(uid_t uid, gid_t gid) {
     return a;
 }
 
+}  // namespace
+
+std::string groupWord(gid_t gid) {
+    group gr{}, *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getgrgid_r(gid, &gr, buffer.data(), buffer.size(), &found) == 0 && found && gr.gr_name && *gr.gr_name)
+        if (const auto word = shellQuoted(gr.gr_name)) return *word;
+    return std::to_string(gid);
+}
+
+namespace {
+
 // The user's name in the user database, if it has one.
 std::optional<std::string> nameOf(uid_t uid) { return accountOf(uid, 0).name; }
 
@@ -410,10 +422,15 @@ std::string explained(const OwnedByOther& refusal, Access access, const std::vec
                                           : "have root remove it when no writer runs (" + rm + ")") +
                  ", or " + own;
     } else if (refusal.step == Step::registry) {
-        // Its owner cannot write it there: whoever may removes it or gives it to us.
+        // Its owner cannot write it there: whoever may removes it or gives it
+        // to us, with our group, which our writes can keep: "u:" for the
+        // user's own group, else "u:GROUP" ("1000:GROUP" for a uid that the
+        // user database lacks).
         const Account us = accountOf(::geteuid(), ::getegid());
+        const bool ownGroup = us.name && us.gid == ::getegid();
         const auto name = us.name ? shellQuoted(*us.name) : std::to_string(us.uid);
-        const auto rm = commandOn("rm -f", refusal.path), chown = name ? commandOn("chown " + *name, refusal.path) : std::nullopt;
+        const auto owner = name ? std::optional(*name + ":" + (ownGroup ? "" : groupWord(::getegid()))) : std::nullopt;
+        const auto rm = commandOn("rm -f", refusal.path), chown = owner ? commandOn("chown " + *owner, refusal.path) : std::nullopt;
         // "remove it (rm -f R)", or without the commands where no shell word gives R.
         const bool commands = rm && (chown || !mapped);
         auto with = [&](const std::string& what, const std::optional<std::string>& command) {

@@ -266,18 +266,16 @@ Result inChild(const std::function<HResult()>& op) {
     return {HResult(std::stol(in.substr(0, nl))), in.substr(nl + 1)};
 }
 
-// Runs the operation; as an ordinary user (`uid`, nobody unless given, in the
-// group `gid`, else the uid's own) when asked to and we are root,
-// where permission bits do not bind: in a child process that gives up root.
-Result attempt(const std::function<HResult()>& op, bool unprivileged, uid_t uid = kNobody,
-               std::optional<gid_t> gid = std::nullopt) {
+// Runs the operation; as an ordinary user (`uid`, nobody unless given, in its
+// group) when asked to and we are root, where permission bits do not bind: in
+// a child process that gives up root.
+Result attempt(const std::function<HResult()>& op, bool unprivileged, uid_t uid = kNobody) {
     if (!unprivileged || ::geteuid() != 0) {
         HResult hr = op();
         return {hr, takeErrorInfo()};
     }
     return inChild([&] {
-        if (::setgroups(0, nullptr) == 0 && ::setgid(gid.value_or(ddsupport::groupOf(uid))) == 0 && ::setuid(uid) == 0)
-            return op();
+        if (::setgroups(0, nullptr) == 0 && ::setgid(ddsupport::groupOf(uid)) == 0 && ::setuid(uid) == 0) return op();
         setErrorInfo("cannot drop root");
         return E_FAIL;
     });
@@ -359,10 +357,16 @@ struct Row {
     bool xattrs = false;  // needs extended attributes and ACLs in the temporary folder
     std::vector<std::string> notKept = {};  // extended attributes that the new copy does not take over
     std::vector<std::string> stays = {};    // files beside it, relative to dir, that must stay as they were
+    // Where it fails: the remedy that ends the refusal, followed in a shell as
+    // the user who runs the row; the operation then works, and the checked
+    // file holds `remedied` (after register, after unregister).
+    std::string remedy = "";
+    std::array<std::string, 2> remedied = {};
 };
 
-// The file belongs to nobody, as the registry of the ordinary user that
-// unprivileged rows run as (when we are root; else it is ours anyway).
+// The file belongs to nobody, in nobody's group, as the registry of the
+// ordinary user that unprivileged rows run as (when we are root; else it is
+// ours anyway).
 void ownedByNobody(const fs::path& p) {
     if (::geteuid() == 0) {
         EXPECT_EQ(::chown(p.c_str(), kNobody, ddsupport::groupOf(kNobody)), 0) << p;
@@ -426,7 +430,8 @@ protected:
         std::vector<Snapshot> stays0;
         for (const std::string& name : row.stays) stays0.push_back(snapshot(dir_ / name));
         const fs::path lockFile = checked.string() + ".lock";
-        const bool lock0 = fs::exists(fs::symlink_status(lockFile));
+        std::error_code unseen;  // in a folder that we may not enter
+        const bool lock0 = fs::exists(fs::symlink_status(lockFile, unseen));
 
         int lockFd = -1;
         if (row.holdLock) {
@@ -437,7 +442,8 @@ protected:
         if (row.timeout) lockTimeout_.set(row.timeout);
         ServerModule m(kClasses, 2, serverAddress());
         auto start = std::chrono::steady_clock::now();
-        Result r = attempt([&] { return registering ? m.registerServer() : m.unregisterServer(); }, row.unprivileged);
+        const auto op = [&] { return registering ? m.registerServer() : m.unregisterServer(); };
+        Result r = attempt(op, row.unprivileged);
         auto took = std::chrono::steady_clock::now() - start;
         if (lockFd >= 0) ::close(lockFd);
         lockTimeout_.set(std::nullopt);
@@ -451,6 +457,15 @@ protected:
             EXPECT_NE(r.error.find(expect.error), std::string::npos) << r.error;
             EXPECT_TRUE(snapshot(registry) == path0) << "the registry changed";
             EXPECT_TRUE(snapshot(checked) == file0) << "the file changed";
+            if (!row.remedy.empty()) {
+                EXPECT_TRUE(r.error.ends_with("; " + row.remedy)) << r.error;
+                const Result followed =
+                    attempt([&] { return std::system(row.remedy.c_str()) == 0 ? S_OK : E_FAIL; }, row.unprivileged);
+                EXPECT_EQ(followed.hr, S_OK) << row.remedy;
+                const Result again = attempt(op, row.unprivileged);
+                EXPECT_EQ(again.hr, S_OK) << again.error;
+                EXPECT_EQ(snapshot(checked).bytes, row.remedied[registering ? 0 : 1]);
+            }
         } else {
             EXPECT_EQ(r.hr, S_OK) << r.error;
             EXPECT_EQ(r.error, "");
@@ -533,8 +548,40 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
         return "cannot " + what + " " + path + ": Permission denied; " +
                (rights.empty() ? "" : "chmod u+" + rights + " " + platform::shellQuotedPath(path).value());
     };
-    const std::string folderDenied = "cannot create files in " + dir_.string() + ": Permission denied; chmod u+wx " +
-                                     platform::shellQuotedPath(dir_.string()).value();
+    // "chmod u+rw R", the registry or its folder (no name) as the remedies quote it.
+    auto chmodOwn = [&](const std::string& mode, const std::string& name) {
+        return "chmod " + mode + " " + platform::shellQuotedPath((name.empty() ? dir_ : dir_ / name).string()).value();
+    };
+    const std::string folderDenied = "cannot create files in " + dir_.string() + ": Permission denied; " + chmodOwn("u+wx", "");
+    const std::string notEntered = "cannot read the registry " + (dir_ / "registry").string() + ": cannot enter the folder " +
+                                   dir_.string() + ": Permission denied; " + chmodOwn("u+wx", "");
+    // What the registry holds once register or unregister worked.
+    const std::array<std::string, 2> written = {F + "\n" + A + "\n" + B + "\n", F + "\n"};
+    // The user's own registry and folder, with these modes.
+    auto ownFolder = [&](std::string bytes, mode_t mode, mode_t folderMode) {
+        return [=](const fs::path& dir) {
+            ours(bytes, mode)(dir);
+            ::chmod(dir.c_str(), folderMode);
+        };
+    };
+    // The user's own registry, where we are root in a group that the user who
+    // runs the row is not in.
+    const gid_t anotherGroup = ddsupport::groupOf(kNobody) - 1;
+    auto inAnotherGroup = [&](mode_t mode) {
+        return [=](const fs::path& dir) {
+            ours(F + "\n" + A + "\n", mode)(dir);
+            if (::geteuid() == 0) {
+                EXPECT_EQ(::chown((dir / "registry").c_str(), uid_t(-1), anotherGroup), 0);
+            }
+        };
+    };
+    const std::string groupNotKept =
+        "cannot keep the group of the registry " + (dir_ / "registry").string() + ": Operation not permitted; ";
+    // The group that the user who runs the row runs in, by its name where it has one.
+    const gid_t runsIn = ::geteuid() == 0 ? ddsupport::groupOf(kNobody) : ::getegid();
+    const group* runs = ::getgrgid(runsIn);
+    const std::string chgrp = "chgrp " + (runs ? platform::shellQuoted(runs->gr_name).value() : std::to_string(runsIn)) + " " +
+                              platform::shellQuotedPath((dir_ / "registry").string()).value();
     const std::string lockWord = platform::shellQuotedPath((dir_ / "registry.lock").string()).value();  // in a command
     const std::string twoLinks = "it has 2 hard links, and replacing it would part them; remove its other links, or set "
                                "DD_PLATFORM_REGISTRY to another registry";
@@ -593,18 +640,82 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
              ::setenv("DD_PLATFORM_REGISTRY", (dir / "file/registry").c_str(), 1);
          },
          "file", fails("Not a directory"), fails("Not a directory")},
-        // What the user may not do with its own registry, it may give itself the right to.
-        {"unreadable", ours(F + "\n" + A + "\n", 0), "registry", fails(denied("read the registry", "r", "registry")),
-         fails(denied("read the registry", "r", "registry")), true},
-        {"read-only", ours(F + "\n" + A + "\n", 0444), "registry", fails(denied("write the registry", "w", "registry")),
-         fails(denied("write the registry", "w", "registry")), true},
-        {"unwritable folder",
-         [&](const fs::path& dir) {
-             file(F + "\n" + A + "\n")(dir);
-             fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-         },
-         "registry", fails(folderDenied), fails(folderDenied), true},
+        // What the user may not do with its own registry or folder, it may
+        // give itself the right to, all that a write needs at once; done, the
+        // write keeps the lines that are not ours.
+        {.name = "unreadable",
+         .make = ours(F + "\n" + A + "\n", 0),
+         .checked = "registry",
+         .onRegister = fails(denied("read the registry", "rw", "registry")),
+         .onUnregister = fails(denied("read the registry", "rw", "registry")),
+         .unprivileged = true,
+         .remedy = chmodOwn("u+rw", "registry"),
+         .remedied = written},
+        {.name = "read-only",
+         .make = ours(F + "\n" + A + "\n", 0444),
+         .checked = "registry",
+         .onRegister = fails(denied("write the registry", "w", "registry")),
+         .onUnregister = fails(denied("write the registry", "w", "registry")),
+         .unprivileged = true,
+         .remedy = chmodOwn("u+w", "registry"),
+         .remedied = written},
+        {.name = "unwritable folder",
+         .make = ownFolder(F + "\n" + A + "\n", 0644, 0555),
+         .checked = "registry",
+         .onRegister = fails(folderDenied),
+         .onUnregister = fails(folderDenied),
+         .unprivileged = true,
+         .remedy = chmodOwn("u+wx", ""),
+         .remedied = written},
+        {.name = "read-only, in an unwritable folder",
+         .make = ownFolder(F + "\n", 0444, 0555),
+         .checked = "registry",
+         .onRegister = fails(folderDenied + " && " + chmodOwn("u+w", "registry")),
+         .onUnregister = yields(F + "\n"),
+         .unprivileged = true,
+         .remedy = chmodOwn("u+wx", "") + " && " + chmodOwn("u+w", "registry"),
+         .remedied = {F + "\n" + A + "\n" + B + "\n", ""}},
+        {.name = "a folder that the user may not enter (0600)",
+         .make = ownFolder(F + "\n" + A + "\n", 0644, 0600),
+         .checked = "registry",
+         .onRegister = fails(notEntered),
+         .onUnregister = fails(notEntered),
+         .unprivileged = true,
+         .remedy = chmodOwn("u+wx", ""),
+         .remedied = written},
+        {.name = "no folder, in a folder that the user may not write",
+         .make =
+             [](const fs::path& dir) {
+                 ::setenv("DD_PLATFORM_REGISTRY", (dir / "sub/registry").c_str(), 1);
+                 ::chmod(dir.c_str(), 0555);
+             },
+         .checked = "sub/registry",
+         .onRegister = fails("cannot create the folder " + (dir_ / "sub").string() + ": Permission denied; " + chmodOwn("u+wx", "")),
+         .onUnregister = noFile(),
+         .unprivileged = true,
+         .remedy = chmodOwn("u+wx", ""),
+         .remedied = {A + "\n" + B + "\n", ""}},
+        // The user's own registry in a group that the user is not in, which a
+        // copy cannot keep: given a group of the user's, after the rights of
+        // the group that others lack are taken back.
+        {.name = "the user's own registry, in another group",
+         .make = inAnotherGroup(0644),
+         .checked = "registry",
+         .onRegister = ::geteuid() == 0 ? fails(groupNotKept + chgrp) : yields(F + "\n" + A + "\n" + B + "\n"),
+         .onUnregister = ::geteuid() == 0 ? fails(groupNotKept + chgrp) : yields(F + "\n"),
+         .unprivileged = true,
+         .remedy = chgrp,
+         .remedied = written},
+        {.name = "the user's own registry, in another group that may read it",
+         .make = inAnotherGroup(0640),
+         .checked = "registry",
+         .onRegister = ::geteuid() == 0 ? fails(groupNotKept + chmodOwn("g-r", "registry") + " && " + chgrp)
+                                        : yields(F + "\n" + A + "\n" + B + "\n"),
+         .onUnregister = ::geteuid() == 0 ? fails(groupNotKept + chmodOwn("g-r", "registry") + " && " + chgrp)
+                                          : yields(F + "\n"),
+         .unprivileged = true,
+         .remedy = chmodOwn("g-r", "registry") + " && " + chgrp,
+         .remedied = written},
         // Root's, which only root's copy could keep: a registry of one's own.
         {"root's registry, which the user may not write", file(F + "\n" + A + "\n"), "registry",
          ::geteuid() == 0 ? fails(denied("write the registry", "", "registry") + "set DD_PLATFORM_REGISTRY to a registry of your own")
@@ -1494,12 +1605,27 @@ TEST_F(RegistryTest, LongLinkTargetsAndNamesAreReadWhole) {
 }
 
 // Each lookup of a registry that cannot be read or parsed says why, naming the
-// file, and leaves it as it was.
+// file, and leaves it as it was. Where the user's own registry or folder
+// refuses it, the remedy that ends the refusal, followed in a shell as that
+// user, makes each work.
 TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
     struct Case {
         const char* name;
         std::function<void()> make;
         std::string says;
+        std::string remedy = "";  // run as an ordinary user, who then follows it
+    };
+    const fs::path sub = fs::path(path_).parent_path();
+    const std::string quoted = platform::shellQuotedPath(path_).value(), quotedSub = platform::shellQuotedPath(sub.string()).value();
+    // The user's own registry in its own folder, with these modes.
+    auto own = [&](mode_t mode, mode_t folderMode) {
+        return [=, this] {
+            put(path_, kForeign + "\n");
+            ownedByNobody(sub);
+            ownedByNobody(path_);
+            ::chmod(path_.c_str(), mode);
+            ::chmod(sub.c_str(), folderMode);
+        };
     };
     const Case cases[] = {
         {"a folder", [&] { fs::create_directories(path_); }, "cannot read the registry " + path_ + ": not a regular file"},
@@ -1510,6 +1636,12 @@ TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
              ASSERT_EQ(::truncate(path_.c_str(), off_t(kRegistryMaxBytes + 1)), 0);
          },
          "cannot read the registry " + path_ + ": it holds more than 64 MiB (67108864 bytes)"},
+        {"the user's own registry, which it may not read", own(0, 0755),
+         "cannot read the registry " + path_ + ": Permission denied; chmod u+r " + quoted, "chmod u+r " + quoted},
+        {"the user's own folder, which it may not enter", own(0644, 0),
+         "cannot read the registry " + path_ + ": cannot enter the folder " + sub.string() + ": Permission denied; chmod u+x " +
+             quotedSub,
+         "chmod u+x " + quotedSub},
     };
     const std::pair<const char*, std::function<void()>> lookups[] = {
         {"entries", [] { registryEntries(); }},
@@ -1517,22 +1649,50 @@ TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
         {"find by name", [] { registryFindByName("Lib.A"); }},
         {"name clashes", [] { registryNameClashes({kA}); }},
     };
+    // As an ordinary user where we are root, as registry operations fail: what they said.
+    auto asUser = [](const Case& c, const std::function<void()>& lookup) {
+        return attempt(
+            [&] {
+                try {
+                    lookup();
+                    return S_OK;
+                } catch (const RegistryError& e) {
+                    setErrorInfo(e.what());
+                    return E_FAIL;
+                }
+            },
+            !c.remedy.empty());
+    };
+    std::string skipped;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.remedy.empty() && ::geteuid() == 0)
+            if (const std::string why = ddsupport::placeOthersReach().why; !why.empty()) {
+                skipped += std::string("\n") + c.name + ": " + why;
+                continue;
+            }
         emptyFolder();
-        fs::create_directories(fs::path(path_).parent_path());
+        fs::create_directories(sub);
         c.make();
         const Snapshot before = snapshot(path_);
         for (const auto& [name, lookup] : lookups) {
-            SCOPED_TRACE(std::string(c.name) + ", " + name);
-            try {
-                lookup();
-                ADD_FAILURE() << "no error";
-            } catch (const RegistryError& e) {
-                EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            SCOPED_TRACE(name);
+            const Result r = asUser(c, lookup);
+            EXPECT_EQ(r.hr, E_FAIL) << "no error";
+            EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+        }
+        EXPECT_TRUE(snapshot(path_) == before);
+        if (!c.remedy.empty()) {
+            EXPECT_EQ(attempt([&] { return std::system(c.remedy.c_str()) == 0 ? S_OK : E_FAIL; }, true).hr, S_OK) << c.remedy;
+            for (const auto& [name, lookup] : lookups) {
+                SCOPED_TRACE(name);
+                const Result r = asUser(c, lookup);
+                EXPECT_EQ(r.hr, S_OK) << r.error;
             }
         }
-        EXPECT_TRUE(snapshot(path_) == before) << c.name;
+        fs::permissions(sub, fs::perms::owner_all);  // removable again
     }
+    if (!skipped.empty()) GTEST_SKIP() << "not run:" << skipped;
 }
 
 // The tests that act as another user run for root where others may reach
@@ -1541,7 +1701,7 @@ TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
 // registries that those users use lie in folders of the tests' own that they
 // may reach.
 TEST(RegistryAsAnotherUser, ItsTestsRunWhereTheTemporaryFolderAndTheBuildAreClosedToOthers) {
-    ddsupport::expectRunClosed({"RegistryTest.NoHomeFolderNoRegistry",
+    ddsupport::expectRunClosed({"RegistryTest.NoHomeFolderNoRegistry", "RegistryTest.LookupsOfARegistryThatCannotBeReadSaySo",
                                 "RegistryFileTest.KeepsWhatIsNotOursAndFailsWithoutChangingAnything"});
 }
 

@@ -186,6 +186,9 @@ struct Row {
     bool ownerReads = false, ownerWrites = false;
     std::string ownersRegistry = "";
     std::string ownersRemedy = "";  // "run as ..., or ..." by default
+    // A command of the remedy, pasted into a shell by root, after which every
+    // operation works and the registry keeps the lines that are not ours.
+    std::string followedByRoot = "";
 };
 
 TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
@@ -201,6 +204,15 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
     auto registry = [&](const fs::path& p, uid_t owner, mode_t mode) { file(p, owner, mode, kept + markerLine); };
 
     const uid_t root = 0, u = kNobody, v = kSomeoneElse;
+    // The owner and group that chown gives a registry to hand it to `uid`,
+    // which runs in its group (groupOf): "nobody:" where that is its own.
+    auto handedTo = [](uid_t uid) {
+        const passwd* pw = ::getpwuid(uid);
+        const gid_t gid = ddsupport::groupOf(uid);  // the group that the user runs in here
+        const group* gr = ::getgrgid(gid);
+        return (pw ? std::string(pw->pw_name) : std::to_string(uid)) + ":" +
+               (pw && pw->pw_gid == gid ? "" : gr ? std::string(gr->gr_name) : std::to_string(gid));
+    };
     const std::string ownRegistry = "set DD_PLATFORM_REGISTRY to a registry of your own";
     const std::string ownFolder = "set DD_PLATFORM_REGISTRY to a registry in a folder of your own";
     const std::vector<Row> rows = {
@@ -211,8 +223,8 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "registry";
          },
          "it belongs to uid 65534 (nobody)",
-         "remove it (rm -f '{t}/registry') or give it to root (chown root '{t}/registry'), or " + ownRegistry, u, true, false,
-         "{t}/registry"},
+         "remove it (rm -f '{t}/registry') or give it to root (chown " + handedTo(root) + " '{t}/registry'), or " + ownRegistry,
+         u, true, false, "{t}/registry"},
         // Root makes no folder in another user's folder (sudo keeping HOME).
         {"another user's folder, the registry not there yet", root,
          [&](const fs::path& t) {
@@ -331,16 +343,34 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
          },
          "everyone may write its folder {t}/tmp (a shared folder may be on the way to a registry, but may not hold one)",
          ownFolder},
-        // Its owner could not reach it through the user's folder: the user removes it, or root gives it.
-        {"as a user, another user's registry in the user's folder", u,
-         [&](const fs::path& t) {
-             folder(t / "home", u, 0755);
-             registry(t / "home/registry", v, 0644);
-             return t / "home/registry";
-         },
-         "it belongs to uid 65533",
-         "remove it (rm -f '{t}/home/registry') or have root give it to you (chown nobody '{t}/home/registry'), or " +
-             ownRegistry},
+        // Its owner could not reach it through the user's folder: the user
+        // removes it, or root gives it, with the user's group, which the
+        // user's writes keep.
+        {.name = "as a user, another user's registry in the user's folder",
+         .runs = u,
+         .make =
+             [&](const fs::path& t) {
+                 folder(t / "home", u, 0755);
+                 registry(t / "home/registry", v, 0644);
+                 return t / "home/registry";
+             },
+         .refusal = "it belongs to uid 65533",
+         .remedy = "remove it (rm -f '{t}/home/registry') or have root give it to you (chown " + handedTo(u) +
+                   " '{t}/home/registry'), or " + ownRegistry,
+         .followedByRoot = "chown " + handedTo(u) + " '{t}/home/registry'"},
+        // Given by number where the user database may not know the user.
+        {.name = "as uid 65533, another user's registry in the user's folder",
+         .runs = v,
+         .make =
+             [&](const fs::path& t) {
+                 folder(t / "home", v, 0755);
+                 registry(t / "home/registry", u, 0644);
+                 return t / "home/registry";
+             },
+         .refusal = "it belongs to uid 65534 (nobody)",
+         .remedy = "remove it (rm -f '{t}/home/registry') or have root give it to you (chown " + handedTo(v) +
+                   " '{t}/home/registry'), or " + ownRegistry,
+         .followedByRoot = "chown " + handedTo(v) + " '{t}/home/registry'"},
         {"as a user, another user's registry in the user's folder, its name ending in a line break", u,
          [&](const fs::path& t) {
              folder(t / "home", u, 0755);
@@ -477,7 +507,9 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
                 EXPECT_EQ(tree(top.path()), before);
                 EXPECT_FALSE(fs::exists(marker)) << "the server that the registry names was loaded";
             }
-            continue;
+            if (row.followedByRoot.empty()) continue;
+            const Ran followed = ddsupport::run({"/bin/sh", "-c", withT(row.followedByRoot)}, root);
+            ASSERT_EQ(followed.status, 0) << followed.err;
         }
         const bool existed = fs::exists(path);
         const Ran reg = ddhostAs(row.runs, ops[0]);
@@ -554,6 +586,9 @@ struct Example {
     // values file that only the command given reads (by a path from the
     // folder that ddhost runs in, with fromClosedFolder), in place of info.
     bool runsWithValues = false;
+    // That values file is not there: the lookup's refusal gives no command,
+    // and says that the file does not exist, by its real path.
+    bool valuesMissing = false;
 };
 
 // Each of register, --class and unregister is refused to `e.runner` on a
@@ -599,7 +634,7 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
     if (e.fromClosedFolder) here.emplace(closed.string());
     const std::string server = e.fromClosedFolder ? fs::relative(builtServer, closed).string() : builtServer;
     const fs::path valuesFile = top.path() / "values.json";
-    if (e.runsWithValues) file(valuesFile, ::geteuid(), 0644, "{\"header_status\": 7}");
+    if (e.runsWithValues && !e.valuesMissing) file(valuesFile, ::geteuid(), 0644, "{\"header_status\": 7}");
     const std::string values = e.fromClosedFolder ? fs::relative(valuesFile, closed).string() : valuesFile.string();
     const std::string entry = kClassId + "\t" + kClassName + "\t";
     const bool written = e.registerSays.empty() && e.registerRemedy.empty();  // whether register changes the registry
@@ -635,6 +670,14 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
             for (const char* absent : {"to run this as", "no command is given"})
                 EXPECT_EQ(refused.err.find(absent), std::string::npos) << refused.err;
             EXPECT_FALSE(fs::exists(registry));
+            continue;
+        }
+        if (op == "lookup" && e.valuesMissing) {
+            EXPECT_NE(refused.err.find("\nddhost: no command is given to run this as " + userText(e.owner) + ": the file " +
+                                       (fs::canonical(top.path()) / "values.json").string() + " does not exist\n"),
+                      std::string::npos)
+                << refused.err;
+            EXPECT_EQ(refused.err.find("\nddhost: to run this as "), std::string::npos) << refused.err;
             continue;
         }
         EXPECT_NE(refused.err.find(e.alsoSays), std::string::npos) << refused.err;
@@ -689,7 +732,8 @@ class PastedInto : public ::testing::TestWithParam<ddsupport::Shell> {};
 // characters, bytes that are no UTF-8), from a folder that the owner cannot
 // enter (also where a values file named from there follows the answer "--"),
 // for a program whose path holds "=", and for an argument that starts with
-// "=". A register that no one could do gives no command.
+// "=". A register that no one could do gives no command, nor does a lookup
+// whose values file is not there, which the refusal says.
 TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
     const auto shell = GetParam().found();
     if (shell.empty()) GTEST_SKIP() << GetParam().argv.front() << " is not installed: nothing is pasted into it";
@@ -715,6 +759,13 @@ TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
                                 {0, kNobody, "home\n'v"},
                                 {0, kNobody, "home", true},
                                 {.runner = 0, .owner = kNobody, .folder = "home", .fromClosedFolder = true, .runsWithValues = true},
+                                // A values file that is not there, for anyone.
+                                {.runner = 0,
+                                 .owner = kNobody,
+                                 .folder = "home",
+                                 .fromClosedFolder = true,
+                                 .runsWithValues = true,
+                                 .valuesMissing = true},
                                 // A program that env would take for a setting.
                                 {0, kSomeoneElse, "home", false, "dd=1.0"},
                                 // A word that zsh would take for a command's path.

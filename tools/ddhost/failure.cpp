@@ -1,8 +1,10 @@
 #include "failure.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
@@ -49,12 +51,30 @@ int reportFailure(const std::exception_ptr& failure) {
 
 namespace {
 
+// The real path, or for a file that is not there its folder's real path and
+// its name.
+std::optional<std::string> realPath(const std::string& path) {
+    auto real = [](const std::string& p) -> std::optional<std::string> {
+        char* resolved = ::realpath(p.c_str(), nullptr);
+        if (!resolved) return std::nullopt;
+        std::string out = resolved;
+        std::free(resolved);
+        return out;
+    };
+    if (auto full = real(path)) return full;
+    const size_t slash = path.rfind('/');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    const auto folder = real(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+    if (!folder) return std::nullopt;
+    return (*folder == "/" ? *folder : *folder + "/") + name;
+}
+
 // The path made absolute, so that it names the same file from any folder.
 std::string absolutePath(const std::string& path) {
     std::string full = path;
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-        full = real;
-        std::free(real);
+    if (const auto real = realPath(path)) {
+        full = *real;
     } else if (path.front() != '/') {
         if (char* here = ::getcwd(nullptr, 0)) {
             full = std::string(here) + "/" + path;
@@ -99,11 +119,18 @@ void reportRunningAsOwner(const CommandLine& line) {
     });
     std::vector<std::pair<std::string, int>> used = {{program, X_OK}};
     for (const auto& file : files) used.emplace_back(file, R_OK);
-    for (const auto& [file, mode] : used)
-        if (!platform::userMayUse(*owner, file, mode)) {
-            report("no command is given to run this as " + who + ", who may not " + (mode == X_OK ? "run " : "read ") + file);
-            return;
+    for (const auto& [file, mode] : used) {
+        // What is not there, or cannot be, is so for every user; what we may
+        // not look into is the user's to tell.
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0 && errno != EACCES) {
+            const int err = errno;
+            return none(err == ENOENT ? "the file " + file + " does not exist"
+                                      : "the file " + file + " cannot be reached: " + std::generic_category().message(err));
         }
+        if (!platform::userMayUse(*owner, file, mode))
+            return report("no command is given to run this as " + who + ", who may not " + (mode == X_OK ? "run " : "read ") + file);
+    }
     // Each word as a shell reads it back; no command where a word cannot be.
     std::string command, unquotable;
     auto add = [&](const std::string& word, const std::string& what) {

@@ -43,9 +43,10 @@ struct CommandLine;
 // the same registry, in a form that sudo keeps and that any POSIX shell reads
 // back as it is, saying what right sudo needs where it runs through sudo:
 //   ddhost: to run this as nobody through sudo, which needs the right to run commands as nobody: sudo -u nobody env DD_PLATFORM_REGISTRY=/srv/r/registry ddhost unregister
-// or, where no such command can be given (that user may not run the program,
-// sudo would refuse the user running, a word cannot be quoted, this user
-// namespace does not map the owner), why not. Nothing after any other failure.
+// or, where no such command can be given (that user may not run the program
+// or read a file that it names, such a file does not exist, sudo would refuse
+// the user running, a word cannot be quoted, this user namespace does not map
+// the owner), why not. Nothing after any other failure.
 void reportRunningAsOwner(const CommandLine& line);
 
 // A server file, and on whose word it is loaded: given by path, or named by
