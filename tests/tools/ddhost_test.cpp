@@ -258,6 +258,9 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
         {{"info", "a", "b"}, 2, "ddhost: The following arguments were not expected: a b\n"},
         {{"info", "--", "--server", "/dev/null"}, 2, "ddhost: The following arguments were not expected: --server /dev/null\n"},
         {{"register", "--", "--class", "x"}, 2, "ddhost: The following arguments were not expected: --class x\n"},
+        {{"info", "x", "--", "y"}, 2, "ddhost: The following arguments were not expected: x y\n"},
+        {{"attrs", "variable", "tag", "extra1", "--", "extra2"}, 2, "ddhost: The following arguments were not expected: extra1 extra2\n"},
+        {{"info", "x", "--", "--server", "/dev/null"}, 2, "ddhost: The following arguments were not expected: x --server /dev/null\n"},
         // A long argument that CLI11 repeats is shown shortened.
         {joined({tag, {std::string(100'000, 'x')}}), 2,
          "ddhost: The following argument was not expected: '" + std::string(100, 'x') + "\xe2\x80\xa6" + std::string(50, 'x') +

@@ -1,5 +1,6 @@
 // What ctest counts a test as: its exit status says, whatever it printed
-// (tests/support/main.cpp, tests/support/verdict.cmake).
+// (tests/support/main.cpp, tests/support/verdict.cmake); and what scripts/test
+// reads from ctest's report and log (scripts/skips.awk).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -69,4 +70,39 @@ TEST(CtestVerdict, IsTheExitStatusWhateverTheTestPrinted) {
         EXPECT_EQ(said.str(1), std::string(row.verdict)) << r.out;
         EXPECT_EQ(r.status == 0, row.ctestPasses) << "exit " << r.status << "\n" << r.out << r.err;
     }
+}
+
+// scripts/test's list of the skipped tests, each with its reason, and its
+// totals, read from ctest's JUnit report and log as ctest writes them: a name
+// in the report is an XML attribute value, with its escapes (named and
+// numeric, each read once, so that "&amp;lt;" is "&lt;"); in the log, as it is.
+TEST(SkipList, NamesEachSkippedTestWhateverItsNameHolds) {
+    const ddsupport::PrivateFolder folder("dd-skips-", 0700);
+    const fs::path junit = folder.path() / "LastTest.junit.xml", log = folder.path() / "LastTest.log";
+    std::ofstream(junit) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuite name=\"(empty)\"\n\ttests=\"3\"\n\t>\n"
+                            "\t<testcase name=\"Quoted.It&apos;s&lt;&quot;a&quot; &amp; b&gt;\" classname=\"x\" time=\"0.1\" status=\"notrun\">\n"
+                            "\t\t<skipped message=\"SKIP_RETURN_CODE=77\"/>\n\t\t<system-out></system-out>\n\t</testcase>\n"
+                            "\t<testcase name=\"Referred.It&#39;s &amp;lt;caf&#xE9;&amp;gt;  # GetParam() = &#x27;y&#x27;\" classname=\"x\" "
+                            "time=\"0.1\" status=\"notrun\">\n"
+                            "\t\t<skipped message=\"SKIP_RETURN_CODE=77\"/>\n\t\t<system-out></system-out>\n\t</testcase>\n"
+                            "\t<testcase name=\"Plain.Passes\" classname=\"x\" time=\"0.1\" status=\"run\">\n"
+                            "\t\t<system-out></system-out>\n\t</testcase>\n</testsuite>\n";
+    // Each test's run as the log has it, its skip's reason `why`.
+    auto ran = [](int i, const std::string& name, const std::string& filter, const std::string& why) {
+        return std::to_string(i) + "/3 Testing: " + name + "\n" + std::to_string(i) + "/3 Test: " + name + "\n" +
+               "Command: \"/b/test_x\" \"--gtest_filter=" + filter + "\" \"--dd_skipped_status=77\"\nDirectory: /b\n" +
+               "Output:\n----------------------------------------------------------\n[ RUN      ] " + filter + "\n" +
+               (why.empty() ? "" : "x_test.cpp:1: Skipped\n" + why + "\n\n[  SKIPPED ] " + filter + " (0 ms)\n") +
+               "<end of output>\nTest time =   0.10 sec\n----------------------------------------------------------\n\n";
+    };
+    std::ofstream(log) << ran(1, "Quoted.It's<\"a\" & b>", "Quoted.Its", "needs \"a\" & <b>")
+                       << ran(2, "Referred.It's &lt;caf\xc3\xa9&gt;  # GetParam() = 'y'", "Referred.Its/0", "needs 'y'")
+                       << ran(3, "Plain.Passes", "Plain.Passes", "");
+    const ddsupport::Ran r = ddsupport::run({"env", "LC_ALL=C", "awk", "-f", DD_SKIPS_AWK, junit.string(), log.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Skipped, each with its reason:\n"
+              "  Quoted.It's<\"a\" & b>: needs \"a\" & <b>\n"
+              "  Referred.It's &lt;caf\xc3\xa9&gt;: needs 'y'\n"
+              "3 tests: 1 passed, 2 skipped, 0 failed\n");
 }

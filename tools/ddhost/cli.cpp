@@ -98,10 +98,15 @@ CommandLine::CommandLine(std::vector<std::string> args) : arguments(std::move(ar
     // After "--" every word is an argument of the subcommand: where one is
     // given, a subcommand whose own arguments are all given keeps the rest,
     // which are refused, rather than handing "--server" and the like back
-    // to be read as options.
+    // to be read as options. "strays" takes every such word, before "--" and
+    // after it alike, so "mark" never gets one: the subcommand always waits
+    // for it, and so reads the "--" itself.
     const bool marked = arguments.size() > 1 && std::find(arguments.begin() + 1, arguments.end(), "--") != arguments.end();
     for (auto* cmd : {info, items, attrs, validity, run, reg, unreg}) {
-        if (marked) cmd->add_option("strays", strays)->group("");
+        if (marked) {
+            cmd->add_option("strays", strays)->group("");
+            cmd->add_option("mark")->group("");
+        }
         cmd->preparse_callback([this](std::size_t) { optionsBeforeCommand_ = app.parse_order().size(); });
     }
 }
@@ -113,8 +118,10 @@ void CommandLine::parse() {
     try {
         app.parse(int(arguments.size()), argv.data());
     } catch (const CLI::ExtrasError&) {
-        const auto words = keptWords(app);
+        auto words = keptWords(app);
         if (words.empty()) throw;
+        // The command's strays came before the words it handed back.
+        words.insert(words.begin(), strays.begin(), strays.end());
         throw notExpected(words);
     }
     if (!strays.empty()) throw notExpected(strays);
