@@ -98,6 +98,7 @@ inline std::string whyNoPlace(const std::filesystem::path& folder, Reach reach, 
         if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX)) return "others may write the folder " + p.string();
         if (p == p.parent_path()) break;
     }
+    if (::access(real.c_str(), W_OK | X_OK) != 0) return "cannot make folders in " + real.string() + ": " + std::strerror(errno);
     if (reach == Reach::others)
         if (std::string why = whyOthersCannotReach(real); !why.empty()) return why;
     struct statvfs fs {};
@@ -106,13 +107,17 @@ inline std::string whyNoPlace(const std::filesystem::path& folder, Reach reach, 
     return "";
 }
 
-// The build folder that holds this test program's folder.
-inline std::filesystem::path buildFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+// A folder for the tests in the build folder that holds this test program's
+// folder, made when first asked for. Its own, so that what the tests make
+// and remove in it comes and goes inside it, not among the build's files.
+inline std::filesystem::path buildTemporaryFolder() {
+    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tmp";
+    if (::mkdir(folder.c_str(), 0755) == 0) static_cast<void>(::chmod(folder.c_str(), 0755));  // whatever the umask
+    return folder;  // else there already, or whyNoPlace says why it cannot be
 }
 
 // Where the tests make their folders, by its real path (ddhost names real
-// paths): the temporary folder where it serves, else the build folder, else
+// paths): the temporary folder where it serves, else the build's, else
 // /tmp (TMPDIR may be closed to others, as pam_tmpdir makes it, or mounted
 // noexec). Where none serves, `why` says why not each, and the path is the
 // temporary folder.
@@ -124,7 +129,7 @@ inline Place placeFor(Reach reach, Holds holds = Holds::files) {
     const std::filesystem::path temp = std::filesystem::temp_directory_path();
     std::string why;
     for (const auto& [name, folder] : {std::pair<const char*, std::filesystem::path>{"the temporary folder", temp},
-                                       {"the build folder", buildFolder()},
+                                       {"the build's temporary folder", buildTemporaryFolder()},
                                        {"/tmp", "/tmp"}}) {
         const std::string whyNot = whyNoPlace(folder, reach, holds);
         if (whyNot.empty()) return {std::filesystem::canonical(folder), ""};
