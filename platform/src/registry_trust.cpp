@@ -429,8 +429,8 @@ std::string explained(const OwnedByOther& refusal, Access access, const std::vec
         const Account us = accountOf(::geteuid(), ::getegid());
         const bool ownGroup = us.name && us.gid == ::getegid();
         const auto name = us.name ? shellQuoted(*us.name) : std::to_string(us.uid);
-        const auto owner = name ? std::optional(*name + ":" + (ownGroup ? "" : groupWord(::getegid()))) : std::nullopt;
-        const auto rm = commandOn("rm -f", refusal.path), chown = owner ? commandOn("chown " + *owner, refusal.path) : std::nullopt;
+        const auto ours = name ? std::optional(*name + ":" + (ownGroup ? "" : groupWord(::getegid()))) : std::nullopt;
+        const auto rm = commandOn("rm -f", refusal.path), chown = ours ? commandOn("chown " + *ours, refusal.path) : std::nullopt;
         // "remove it (rm -f R)", or without the commands where no shell word gives R.
         const bool commands = rm && (chown || !mapped);
         auto with = [&](const std::string& what, const std::optional<std::string>& command) {
