@@ -59,18 +59,28 @@ private:
     std::string old_;
 };
 
-// Why users other than ours (uid 65534, say) cannot reach `folder`, or
-// nothing when they may search it and every folder on its way.
-inline std::string whyOthersCannotReach(const std::filesystem::path& folder) {
+// What `judge` says first of `folder` (by its real path) and each folder on
+// its way to /, given each one's path and status; nothing when it says
+// nothing of any.
+template <class Judge>
+std::string firstOnTheWay(const std::filesystem::path& folder, Judge judge) {
     std::error_code ec;
     const std::filesystem::path real = std::filesystem::canonical(folder, ec);
     if (ec) return "cannot find " + folder.string() + ": " + ec.message();
     for (std::filesystem::path p = real;; p = p.parent_path()) {
         struct stat st {};
         if (::stat(p.c_str(), &st) != 0) return "cannot stat " + p.string() + ": " + std::strerror(errno);
-        if (!(st.st_mode & S_IXOTH)) return "others may not search the folder " + p.string();
+        if (std::string said = judge(p, st); !said.empty()) return said;
         if (p == p.parent_path()) return "";
     }
+}
+
+// Why users other than ours (uid 65534, say) cannot reach `folder`, or
+// nothing when they may search it and every folder on its way.
+inline std::string whyOthersCannotReach(const std::filesystem::path& folder) {
+    return firstOnTheWay(folder, [](const std::filesystem::path& p, const struct stat& st) {
+        return st.st_mode & S_IXOTH ? "" : "others may not search the folder " + p.string();
+    });
 }
 
 // Who is to reach a PrivateFolder: we alone, or other users too (a test that
@@ -87,17 +97,16 @@ enum class Holds { files, programs };
 // Reach::others, other users may reach it; with Holds::programs, programs
 // may run from it.
 inline std::string whyNoPlace(const std::filesystem::path& folder, Reach reach, Holds holds) {
-    std::error_code ec;
-    const std::filesystem::path real = std::filesystem::canonical(folder, ec);
-    if (ec) return "cannot find " + folder.string() + ": " + ec.message();
-    for (std::filesystem::path p = real;; p = p.parent_path()) {
-        struct stat st {};
-        if (::stat(p.c_str(), &st) != 0) return "cannot stat " + p.string() + ": " + std::strerror(errno);
+    const std::string notOurs = firstOnTheWay(folder, [](const std::filesystem::path& p, const struct stat& st) {
         if (st.st_uid != 0 && st.st_uid != ::geteuid())
             return "the folder " + p.string() + " belongs to uid " + std::to_string(st.st_uid);
         if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX)) return "others may write the folder " + p.string();
-        if (p == p.parent_path()) break;
-    }
+        return std::string();
+    });
+    if (!notOurs.empty()) return notOurs;
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(folder, ec);
+    if (ec) return "cannot find " + folder.string() + ": " + ec.message();
     if (::access(real.c_str(), W_OK | X_OK) != 0) return "cannot make folders in " + real.string() + ": " + std::strerror(errno);
     if (reach == Reach::others)
         if (std::string why = whyOthersCannotReach(real); !why.empty()) return why;
