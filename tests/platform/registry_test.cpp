@@ -1667,7 +1667,7 @@ TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.remedy.empty() && ::geteuid() == 0)
-            if (const std::string why = ddsupport::placeOthersReach().why; !why.empty()) {
+            if (const std::string why = ddsupport::placeFor(ddsupport::Reach::others).why; !why.empty()) {
                 skipped += std::string("\n") + c.name + ": " + why;
                 continue;
             }

@@ -137,18 +137,19 @@ struct Place {
 inline Place placeFor(Reach reach, Holds holds = Holds::files) {
     const std::filesystem::path temp = std::filesystem::temp_directory_path();
     std::string why;
-    for (const auto& [name, folder] : {std::pair<const char*, std::filesystem::path>{"the temporary folder", temp},
-                                       {"the build's temporary folder", buildTemporaryFolder()},
-                                       {"/tmp", "/tmp"}}) {
+    auto serves = [&](const std::string& name, const std::filesystem::path& folder) {
         const std::string whyNot = whyNoPlace(folder, reach, holds);
-        if (whyNot.empty()) return {std::filesystem::canonical(folder), ""};
-        why += (why.empty() ? "" : "; ") + std::string(name) + " " + folder.string() + ": " + whyNot;
-    }
+        if (!whyNot.empty()) why += (why.empty() ? "" : "; ") + name + " " + folder.string() + ": " + whyNot;
+        return whyNot.empty();
+    };
+    if (serves("the temporary folder", temp)) return {std::filesystem::canonical(temp), ""};
+    if (const auto built = buildTemporaryFolder(); serves("the build's temporary folder", built))
+        return {std::filesystem::canonical(built), ""};
+    if (serves("/tmp", "/tmp")) return {std::filesystem::canonical("/tmp"), ""};
     return {temp, "no folder for the test can be made where " +
                       std::string(reach == Reach::others ? "other users may reach it and " : "") +
                       (holds == Holds::programs ? "programs may run from it" : "it is ours alone") + " (" + why + ")"};
 }
-inline Place placeOthersReach() { return placeFor(Reach::others); }
 
 // A new folder of ours at placeFor(reach, holds), with `mode` whatever the
 // umask (the class registry refuses a folder that others may write); removed
