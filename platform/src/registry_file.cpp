@@ -81,18 +81,26 @@ void writeAll(int fd, const std::string& bytes, const std::string& tmp) {
 
 // What lets the user running keep the registry's group: a group of its own,
 // given after the group's rights that others lack are taken back, so that no
-// one may read it who could not before.
+// one may read it who could not before. Where others may do what its group
+// may not, no group keeps every member of both as they were: no command.
 std::string regroupRemedy(const struct stat& st, const std::string& path) {
     const std::string group = groupWord(::getegid());
+    const mode_t groupBits = (st.st_mode >> 3) & 7, otherBits = st.st_mode & 7;
+    auto letters = [](mode_t bits) {
+        return std::string(bits & 4 ? "r" : "") + (bits & 2 ? "w" : "") + (bits & 1 ? "x" : "");
+    };
+    if (const mode_t lacked = otherBits & ~groupBits) {
+        const std::string does = lacked & 4 ? "read" : lacked & 2 ? "write" : "run";
+        const std::string was = groupWord(st.st_gid);
+        return "its group " + was + " may not " + does + " it, though others may: a group of yours would keep that "
+               "group's members from doing so, or else let those of the group " + was + " " + does + " it; give it a "
+               "group of yours with the rights that you choose for it, or set DD_PLATFORM_REGISTRY to a registry of your own";
+    }
     const auto chgrp = commandOn("chgrp " + group, path);
     if (!chgrp) return "give it a group of yours, such as " + group + " (" + noCommandFor(path) + ")";
-    const mode_t groupOnly = st.st_mode & S_IRWXG & ~((st.st_mode & S_IRWXO) << 3);
-    if (!groupOnly) return *chgrp;
-    std::string letters;
-    if (groupOnly & S_IRGRP) letters += 'r';
-    if (groupOnly & S_IWGRP) letters += 'w';
-    if (groupOnly & S_IXGRP) letters += 'x';
-    return *commandOn("chmod g-" + letters, path) + " && " + *chgrp;
+    const mode_t taken = groupBits & ~otherBits;
+    if (!taken) return *chgrp;
+    return *commandOn("chmod g-" + letters(taken), path) + " && " + *chgrp;
 }
 
 // Gives the new copy the old file's group (its owner, the user running, it
@@ -212,6 +220,8 @@ FileState readFile(const Place& place, Access access, bool attributes) {
         const bool seen = err != ENOENT && ::fstatat(place.folder.get(), place.name.c_str(), &s.st, AT_SYMLINK_NOFOLLOW) == 0;
         if (seen && !S_ISREG(s.st.st_mode) && !S_ISLNK(s.st.st_mode)) throw notRegular();
         if (seen && err == EACCES && S_ISREG(s.st.st_mode)) {
+            // Whose it is, and who else may change it, is judged before what we lack of it.
+            ensureTrusted(s.st, Step::registry, path, path);
             // A write is told at once all that it lacks of the file and its folder.
             std::vector<Lacking> lacking = {{err, s.st, path, "r"}};
             if (access == Access::write) {

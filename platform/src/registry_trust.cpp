@@ -143,11 +143,49 @@ std::string whose(uid_t uid) {
 // "alice", or "uid 1000".
 std::string userText(const Account& a) { return a.name ? shownText(*a.name) : "uid " + std::to_string(a.uid); }
 
-// "chmod go-w PATH", run by root when root owns it and we are not root.
-std::string chmodGoW(const struct stat& st, const std::string& path) {
-    const std::string byRoot = st.st_uid != ::geteuid() ? "have root " : "";
-    if (const auto chmod = commandOn("chmod go-w", path)) return (byRoot.empty() ? "" : byRoot + "run ") + *chmod;
-    return byRoot + "take the right to write it from its group and others (" + noCommandFor(path) + ")";
+// The real absolute path of `path`, whose last part need not exist; none
+// where the system cannot tell.
+std::optional<std::string> realPath(const std::string& path) {
+    const std::string name = lastPartOf(path);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    char* folder = ::realpath(folderOf(path).c_str(), nullptr);
+    if (!folder) return std::nullopt;
+    std::string out = join(folder, name);
+    std::free(folder);
+    return out;
+}
+
+// Whether the system keeps a user from linking, by a name of its own, a file
+// that it neither owns nor may read and write (fs.protected_hardlinks).
+bool hardLinksProtected() {
+    std::ifstream file("/proc/sys/fs/protected_hardlinks");
+    std::string text;
+    return std::getline(file, text) && text == "1";
+}
+
+// The path for a command that root is to run, pasted from a message that the
+// user running reads: its real absolute path, where no one but root could
+// send the command elsewhere meanwhile. chown -h, which gives away what it
+// finds at the last part, is given only where whoever could put something
+// there could not put a hard link to another's file.
+std::optional<std::string> forRoot(const std::string& path, ActsOn acts, bool givesAway = false) {
+    const auto real = realPath(path);
+    if (!real || whoElseMayChange(*real, {}, acts)) return std::nullopt;
+    if (givesAway && whoElseMayChange(*real, {}, ActsOn::target) && !hardLinksProtected()) return std::nullopt;
+    return real;
+}
+
+// "chmod go-w PATH", which root runs where root owns it and we are not root;
+// none where another user could send root's chmod elsewhere.
+std::optional<std::string> chmodGoW(const struct stat& st, const std::string& path) {
+    if (st.st_uid == ::geteuid()) {
+        if (const auto chmod = commandOn("chmod go-w", path)) return *chmod;
+        return "take the right to write it from its group and others (" + noCommandFor(path) + ")";
+    }
+    const auto real = forRoot(path, ActsOn::target);
+    if (!real) return std::nullopt;
+    if (const auto chmod = commandOn("chmod go-w", *real)) return "have root run " + *chmod;
+    return "have root take the right to write it from its group and others (" + noCommandFor(*real) + ")";
 }
 
 // The step's thing, as the messages name it.
@@ -355,7 +393,8 @@ void ensureTrusted(const struct stat& st, Step step, const std::string& path, co
             // Others may add names to a sticky folder, never remove or replace
             // ours, and what they add is judged in turn.
             if (sticky) return;
-            refuse(registry, mayWrite("the folder " + path) + ", and it has no sticky bit", chmodGoW(st, path));
+            refuse(registry, mayWrite("the folder " + path) + ", and it has no sticky bit",
+                   chmodGoW(st, path).value_or(instead()));
         case Step::ownFolder:
             // A shared folder is meant to stay shared: no chmod is offered.
             if (sticky)
@@ -363,9 +402,13 @@ void ensureTrusted(const struct stat& st, Step step, const std::string& path, co
                        mayWrite("its folder " + path) + " (a shared folder may be on the way to a " + subject().noun +
                            ", but may not hold one)",
                        instead());
-            refuse(registry, mayWrite("its folder " + path), instead() + ", or " + chmodGoW(st, path));
+            if (const auto chmod = chmodGoW(st, path)) refuse(registry, mayWrite("its folder " + path), instead() + ", or " + *chmod);
+            refuse(registry, mayWrite("its folder " + path), instead());
         case Step::registry:
-            refuse(registry, everyone ? "everyone may write it" : "its group may write it", chmodGoW(st, path));
+            refuse(registry, everyone ? "everyone may write it" : "its group may write it",
+                   chmodGoW(st, path).value_or(&subject() == &kRegistrySubject
+                                                   ? "set DD_PLATFORM_REGISTRY to a registry of your own"
+                                                   : instead()));
         case Step::link:
         case Step::lockFile: return;
     }
@@ -376,6 +419,54 @@ void ensureTrusted(int fd, Step step, const std::string& path, const std::string
     if (::fstat(fd, &st) != 0) failErrno("cannot read ", the(registry));
     ensureTrusted(st, step, path, registry);
 }
+
+namespace {
+
+// How the registry file of another user, which its owner cannot write where
+// it is, is removed or given to the user running, as far as either can be
+// done safely: "remove it (rm -f R) or have root give it to you (chown -h u
+// R), or "; empty where neither can. Root's commands name the real path, and
+// only where no one but root could send them elsewhere (forRoot). The file is
+// given only to a user who may read it already, with a group that the user's
+// writes can keep and that changes no one else's access: the group that it
+// has where the user is in it, else the user's own where the group's bits
+// are the others' bits. Root keeps any group.
+std::string removedOrGiven(const OwnedByOther& refusal, bool mapped) {
+    const std::string& path = refusal.path;
+    const bool root = ::geteuid() == 0, removes = root || mayRemove(path);
+    const auto byRoot = removes ? std::optional(path) : forRoot(path, ActsOn::entry);
+    std::optional<std::string> to;  // whom chown -h makes it, and its group
+    const auto given = root ? std::optional(path) : forRoot(path, ActsOn::entry, true);
+    struct stat st {};
+    if (mapped && given && ::stat(path.c_str(), &st) == 0 && (root || ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0)) {
+        const Account us = accountOf(::geteuid(), ::getegid());
+        std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
+        groups.resize(size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+        const bool inItsGroup = st.st_gid == ::getegid() || std::find(groups.begin(), groups.end(), st.st_gid) != groups.end();
+        const auto name = us.name ? shellQuoted(*us.name) : std::to_string(us.uid);
+        if (root) to = "root";
+        else if (name && inItsGroup) to = *name;
+        else if (name && ((st.st_mode >> 3) & 7) == (st.st_mode & 7))
+            to = *name + ":" + (us.name && us.gid == ::getegid() ? "" : groupWord(::getegid()));
+    }
+    if (!byRoot && !to) return "";
+    const auto rm = byRoot ? commandOn("rm -f", *byRoot) : std::optional<std::string>("");
+    const auto chown = to ? commandOn("chown -h " + *to, *given) : std::optional<std::string>("");
+    // Without the commands where no shell word gives the path.
+    const bool commands = rm && chown;
+    auto with = [&](const std::string& what, const std::optional<std::string>& command) {
+        return commands ? what + " (" + *command + ")" : what;
+    };
+    std::string ways;
+    if (byRoot) ways = with(removes ? "remove it" : "have root remove it", rm);
+    if (to)
+        ways += ways.empty() ? with(root ? "give it to root" : "have root give it to you", chown)
+                             : " or " + with(root ? "give it to root" : removes ? "have root give it to you" : "give it to you", chown);
+    if (!commands) ways += " (" + noCommandFor(!rm ? *byRoot : *given) + ")";
+    return ways + ", or ";
+}
+
+}  // namespace
 
 std::string explained(const OwnedByOther& refusal, Access access, const std::vector<RegistryEntry>& add) {
     const bool atRoot = refusal.path == "/" && unmappedHere(refusal.uid);
@@ -417,30 +508,17 @@ std::string explained(const OwnedByOther& refusal, Access access, const std::vec
         remedy = own + " (you may not create files in the folder " + folderOf(refusal.path) +
                  ", where a new copy of the registry would go)";
     } else if (refusal.step == Step::lockFile) {
-        const std::string rm = commandOn("rm -f", refusal.path).value_or(noCommandFor(refusal.path));
-        remedy = (mayRemove(refusal.path) ? "remove it when no writer runs, e.g. " + rm
-                                          : "have root remove it when no writer runs (" + rm + ")") +
-                 ", or " + own;
+        if (mayRemove(refusal.path)) {
+            remedy = "remove it when no writer runs, e.g. " + commandOn("rm -f", refusal.path).value_or(noCommandFor(refusal.path)) +
+                     ", or " + own;
+        } else if (const auto real = forRoot(refusal.path, ActsOn::entry)) {
+            remedy = "have root remove it when no writer runs (" + commandOn("rm -f", *real).value_or(noCommandFor(*real)) +
+                     "), or " + own;
+        } else {
+            remedy = own;
+        }
     } else if (refusal.step == Step::registry) {
-        // Its owner cannot write it there: whoever may removes it or gives it
-        // to us, with our group, which our writes can keep: "u:" for the
-        // user's own group, else "u:GROUP" ("1000:GROUP" for a uid that the
-        // user database lacks).
-        const Account us = accountOf(::geteuid(), ::getegid());
-        const bool ownGroup = us.name && us.gid == ::getegid();
-        const auto name = us.name ? shellQuoted(*us.name) : std::to_string(us.uid);
-        const auto ours = name ? std::optional(*name + ":" + (ownGroup ? "" : groupWord(::getegid()))) : std::nullopt;
-        const auto rm = commandOn("rm -f", refusal.path), chown = ours ? commandOn("chown " + *ours, refusal.path) : std::nullopt;
-        // "remove it (rm -f R)", or without the commands where no shell word gives R.
-        const bool commands = rm && (chown || !mapped);
-        auto with = [&](const std::string& what, const std::optional<std::string>& command) {
-            return commands ? what + " (" + *command + ")" : what;
-        };
-        const bool root = ::geteuid() == 0, removes = root || mayRemove(refusal.path);
-        remedy = with(removes ? "remove it" : "have root remove it", rm);
-        if (mapped) remedy += " or " + with(root ? "give it to root" : removes ? "have root give it to you" : "give it to you", chown);
-        if (!commands) remedy += " (" + noCommandFor(refusal.path) + ")";
-        remedy += ", or " + own;
+        remedy = removedOrGiven(refusal, mapped) + own;
     } else if (atRoot) {
         remedy = instead(true);
     } else {
@@ -478,6 +556,51 @@ bool userMayUse(const RegistryReport::User& user, const std::string& path, int m
         from = slash + 1;
     }
     return true;
+}
+
+std::optional<std::string> whoElseMayChange(const std::string& path, const std::vector<uid_t>& trusted, ActsOn acts) {
+    using namespace registry_detail;
+    auto ours = [&](uid_t uid) { return uid == 0 || std::find(trusted.begin(), trusted.end(), uid) != trusted.end(); };
+    if (path.empty() || path.front() != '/') return "the path " + path + " is not absolute";
+    std::string folder = "/";
+    struct stat at {};
+    if (::lstat("/", &at) != 0) return "cannot look at /: " + reason(errno);
+    for (size_t from = 1; from <= path.size();) {
+        size_t slash = path.find('/', from);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string name = path.substr(from, slash - from);
+        from = slash + 1;
+        if (name.empty()) continue;
+        if (name == "." || name == "..") return "the path " + path + " is not a real path";
+        const std::string part = join(folder, name);
+        const bool last = slash == path.size() || path.find_first_not_of('/', slash) == std::string::npos;
+        struct stat st {};
+        if (::lstat(part.c_str(), &st) != 0) return "cannot look at " + part + ": " + reason(errno);
+        // Who may replace the part in its folder.
+        if (!last || acts != ActsOn::entry) {
+            if (!ours(at.st_uid)) return "the folder " + folder + " belongs to " + whose(at.st_uid);
+            if (at.st_mode & (S_IWGRP | S_IWOTH)) {
+                const std::string who = at.st_mode & S_IWOTH ? "everyone may write the folder " + folder
+                                                             : "the group of the folder " + folder + " may write it";
+                if (!(at.st_mode & S_ISVTX)) return who + ", and it has no sticky bit";
+                if (!ours(st.st_uid))
+                    return part + " belongs to " + whose(st.st_uid) + ", who may replace it, as " + who;
+            }
+        }
+        if (last && acts == ActsOn::entry) break;
+        if (S_ISLNK(st.st_mode)) return part + " is a symbolic link";
+        if (last) {
+            if (acts == ActsOn::target) break;
+            if (!ours(st.st_uid)) return part + " belongs to " + whose(st.st_uid);
+            if (st.st_mode & S_IWOTH) return "everyone may write " + part;
+            if (st.st_mode & S_IWGRP) return "the group of " + part + " may write it";
+            break;
+        }
+        if (!S_ISDIR(st.st_mode)) return part + " is not a folder";
+        folder = part;
+        at = st;
+    }
+    return std::nullopt;
 }
 
 }  // namespace platform

@@ -575,6 +575,9 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
             }
         };
     };
+    const group* another = ::getgrgid(anotherGroup);
+    const std::string anotherGroupWord =
+        another ? platform::shellQuoted(another->gr_name).value() : std::to_string(anotherGroup);
     const std::string groupNotKept =
         "cannot keep the group of the registry " + (dir_ / "registry").string() + ": Operation not permitted; ";
     // The group that the user who runs the row runs in, by its name where it has one.
@@ -716,6 +719,20 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          .unprivileged = true,
          .remedy = chmodOwn("g-r", "registry") + " && " + chgrp,
          .remedied = written},
+        // Others may read it, its group may not: with a group of the user's,
+        // either that group's members or those of its own would read it
+        // otherwise than before. No command.
+        {.name = "the user's own registry, in another group that may not read it, though others may",
+         .make = inAnotherGroup(0604),
+         .checked = "registry",
+         .onRegister = ::geteuid() == 0 ? fails(groupNotKept + "its group " + anotherGroupWord +
+                                                " may not read it, though others may: a group of yours would keep that "
+                                                "group's members from doing so, or else let those of the group " +
+                                                anotherGroupWord + " read it; give it a group of yours")
+                                        : yields(F + "\n" + A + "\n" + B + "\n"),
+         .onUnregister = ::geteuid() == 0 ? fails(groupNotKept + "its group " + anotherGroupWord + " may not read it")
+                                          : yields(F + "\n"),
+         .unprivileged = true},
         // Root's, which only root's copy could keep: a registry of one's own.
         {"root's registry, which the user may not write", file(F + "\n" + A + "\n"), "registry",
          ::geteuid() == 0 ? fails(denied("write the registry", "", "registry") + "set DD_PLATFORM_REGISTRY to a registry of your own")

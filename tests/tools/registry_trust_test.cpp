@@ -100,13 +100,14 @@ void link(const fs::path& p, const fs::path& to, uid_t owner) {
 }
 
 // The command that a refusal gives to do as `owner` what `runner` was refused:
-// as root through setpriv (the owner's groups where it has a name, else the
-// group of what it owns, which the tests give groupOf), as a
-// user through sudo, on the registry's real path and the program's real file.
+// as root through setpriv (the owner's group in the user database and its
+// groups where it has a name, else the group of what it owns, which the
+// tests make nogroup, 65534), as a user through sudo, on the registry's real
+// path and the program's real file.
 std::string exampleFor(uid_t runner, uid_t owner, const std::string& registry, const std::vector<std::string>& args) {
     const passwd* pw = ::getpwuid(owner);
     const std::string setpriv = "setpriv --reuid=" + std::to_string(owner) + " --regid=" +
-                                std::to_string(ddsupport::groupOf(owner)) + (pw ? " --init-groups" : " --clear-groups");
+                                std::to_string(pw ? pw->pw_gid : 65534) + (pw ? " --init-groups" : " --clear-groups");
     auto quoted = [](const std::string& word) { return platform::shellQuoted(word).value(); };
     std::string command = runner == 0 ? setpriv : pw ? "sudo -u " + quoted(pw->pw_name) : "sudo " + setpriv;
     command += " env " + quoted("DD_PLATFORM_REGISTRY=" + registry) + " " + quoted(fs::canonical(ddhostPath()).string());
@@ -189,30 +190,107 @@ struct Row {
     // A command of the remedy, pasted into a shell by root, after which every
     // operation works and the registry keeps the lines that are not ours.
     std::string followedByRoot = "";
+    // The registry's group once every operation worked.
+    std::optional<gid_t> groupAfter = std::nullopt;
 };
+
+const std::string kKept = "# kept\n";
+
+// A registry that names the marker server, of `owner` in `group` (else the
+// owner's) with `mode`.
+void registry(const fs::path& p, uid_t owner, mode_t mode, std::optional<gid_t> group = std::nullopt) {
+    file(p, owner, mode, kKept + kClassId + "\t" + kClassName + "\t" + markerPath() + "\tApartment\n");
+    if (group) {
+        EXPECT_EQ(::chown(p.c_str(), uid_t(-1), *group), 0) << p;
+    }
+}
+
+// Each row's setup in a folder of its own, then register, --class and
+// unregister as the row's user: refused as the row says, nothing changed and
+// nothing loaded, with the remedy and the command that runs as the owner;
+// then, after the command that root follows, or where nothing is refused,
+// each works, and the registry keeps the lines that are not ours.
+void checkEachRow(const std::vector<Row>& rows) {
+    const ddsupport::PrivateFolder top("ddhost-trust-", 0755, Reach::others), marks("ddhost-loaded-", 0777, Reach::others);
+    const fs::path marker = marks.path() / "loaded";
+    const ddsupport::ScopedEnv markerEnv("DD_TEST_LOADED_MARKER", marker.string());
+    const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", std::nullopt);
+    const std::string ownRegistry = "set DD_PLATFORM_REGISTRY to a registry of your own";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const fs::path t = top.path() / ("row" + std::to_string(i));
+        fs::create_directory(t);
+        const std::string path = row.make(t);
+        const ddsupport::ScopedEnv rowRegistry("DD_PLATFORM_REGISTRY", path);
+        fs::remove(marker);
+        auto withT = [&](const std::string& text) { return ddsupport::filledIn(text, t.string()); };
+        const std::vector<std::vector<std::string>> ops = {{"--server", serverPath(), "register"},
+                                                           {"--class", kClassName, "info"},
+                                                           {"--server", serverPath(), "unregister"}};
+        if (!row.refusal.empty()) {
+            const auto before = tree(top.path());
+            for (const auto& op : ops) {
+                SCOPED_TRACE(op.back());
+                const Ran r = ddhostAs(row.runs, op);
+                EXPECT_EQ(r.status, 5) << r.err;
+                EXPECT_NE(r.err.find("cannot use the registry "), std::string::npos) << r.err;
+                EXPECT_NE(r.err.find(withT(row.refusal)), std::string::npos) << r.err;
+                // The owner is named, with the same command as the owner, only where the owner could do it.
+                const bool owners = row.owner && (op.back() == "info" ? row.ownerReads : row.ownerWrites);
+                const std::string remedy =
+                    !owners ? row.remedy
+                    : row.ownersRemedy.empty() ? "run as " + userText(*row.owner) + ", or " + ownRegistry
+                                               : row.ownersRemedy;
+                EXPECT_NE(r.err.find("; " + withT(remedy) + "\n"), std::string::npos) << r.err;
+                if (owners)
+                    EXPECT_NE(r.err.find("\nddhost: " + toRunAs(row.runs, *row.owner) +
+                                         exampleFor(row.runs, *row.owner, withT(row.ownersRegistry), op) + "\n"),
+                              std::string::npos)
+                        << r.err;
+                else
+                    EXPECT_EQ(r.err.find("to run this as"), std::string::npos) << r.err;
+                EXPECT_EQ(tree(top.path()), before);
+                EXPECT_FALSE(fs::exists(marker)) << "the server that the registry names was loaded";
+            }
+            if (row.followedByRoot.empty()) continue;
+            const Ran followed = ddsupport::run({"/bin/sh", "-c", withT(row.followedByRoot)}, 0);
+            ASSERT_EQ(followed.status, 0) << followed.err;
+        }
+        const bool existed = fs::exists(path);
+        const Ran reg = ddhostAs(row.runs, ops[0]);
+        EXPECT_EQ(reg.status, 0) << reg.err;
+        const Ran byName = ddhostAs(row.runs, ops[1]);
+        EXPECT_EQ(byName.status, 0) << byName.err;
+        EXPECT_FALSE(fs::exists(marker)) << "register left the old server file";
+        const Ran unreg = ddhostAs(row.runs, ops[2]);
+        EXPECT_EQ(unreg.status, 0) << unreg.err;
+        EXPECT_EQ(slurp(path), existed ? kKept : "");
+        // What was made or replaced belongs to the user running, and no one else may write it.
+        for (const auto& [name, entry] : tree(t)) {
+            struct stat st {};
+            ASSERT_EQ(::lstat((t / name).c_str(), &st), 0);
+            if (S_ISLNK(st.st_mode) || (st.st_mode & S_ISVTX)) continue;
+            EXPECT_TRUE(st.st_uid == row.runs || st.st_uid == 0) << name << ": " << entry;
+            EXPECT_EQ(st.st_mode & (S_IWGRP | S_IWOTH), 0u) << name << ": " << entry;
+        }
+        if (row.groupAfter) {
+            struct stat st {};
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_gid, *row.groupAfter);
+        }
+    }
+}
+
 
 TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
     if (const std::string why = ddsupport::whyNotRoot("every row gives files other owners, or runs as another user");
         !why.empty())
         GTEST_SKIP() << why;
-    const ddsupport::PrivateFolder top("ddhost-trust-", 0755, Reach::others), marks("ddhost-loaded-", 0777, Reach::others);
-    const fs::path marker = marks.path() / "loaded";
-    const ddsupport::ScopedEnv markerEnv("DD_TEST_LOADED_MARKER", marker.string());
-    const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", std::nullopt);
-    const std::string kept = "# kept\n";
-    const std::string markerLine = kClassId + "\t" + kClassName + "\t" + markerPath() + "\tApartment\n";
-    auto registry = [&](const fs::path& p, uid_t owner, mode_t mode) { file(p, owner, mode, kept + markerLine); };
-
     const uid_t root = 0, u = kNobody, v = kSomeoneElse;
-    // The owner and group that chown gives a registry to hand it to `uid`,
-    // which runs in its group (groupOf): "nobody:" where that is its own.
-    auto handedTo = [](uid_t uid) {
-        const passwd* pw = ::getpwuid(uid);
-        const gid_t gid = ddsupport::groupOf(uid);  // the group that the user runs in here
-        const group* gr = ::getgrgid(gid);
-        return (pw ? std::string(pw->pw_name) : std::to_string(uid)) + ":" +
-               (pw && pw->pw_gid == gid ? "" : gr ? std::string(gr->gr_name) : std::to_string(gid));
-    };
+    // The group that nobody runs in here, by the user database.
+    const passwd* nobody = ::getpwuid(u);
+    const gid_t nobodysGroup = nobody ? nobody->pw_gid : 65534;
     const std::string ownRegistry = "set DD_PLATFORM_REGISTRY to a registry of your own";
     const std::string ownFolder = "set DD_PLATFORM_REGISTRY to a registry in a folder of your own";
     const std::vector<Row> rows = {
@@ -223,8 +301,8 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "registry";
          },
          "it belongs to uid 65534 (nobody)",
-         "remove it (rm -f '{t}/registry') or give it to root (chown " + handedTo(root) + " '{t}/registry'), or " + ownRegistry,
-         u, true, false, "{t}/registry"},
+         "remove it (rm -f '{t}/registry') or give it to root (chown -h root '{t}/registry'), or " + ownRegistry, u, true,
+         false, "{t}/registry"},
         // Root makes no folder in another user's folder (sudo keeping HOME).
         {"another user's folder, the registry not there yet", root,
          [&](const fs::path& t) {
@@ -344,33 +422,45 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
          "everyone may write its folder {t}/tmp (a shared folder may be on the way to a registry, but may not hold one)",
          ownFolder},
         // Its owner could not reach it through the user's folder: the user
-        // removes it, or root gives it, with the user's group, which the
-        // user's writes keep.
+        // removes it, or root gives it to the user, keeping its group, which
+        // is the user's own.
         {.name = "as a user, another user's registry in the user's folder",
          .runs = u,
          .make =
              [&](const fs::path& t) {
                  folder(t / "home", u, 0755);
-                 registry(t / "home/registry", v, 0644);
+                 registry(t / "home/registry", v, 0644, nobodysGroup);
                  return t / "home/registry";
              },
          .refusal = "it belongs to uid 65533",
-         .remedy = "remove it (rm -f '{t}/home/registry') or have root give it to you (chown " + handedTo(u) +
-                   " '{t}/home/registry'), or " + ownRegistry,
-         .followedByRoot = "chown " + handedTo(u) + " '{t}/home/registry'"},
+         .remedy = "remove it (rm -f '{t}/home/registry') or have root give it to you (chown -h nobody '{t}/home/registry'), "
+                   "or " + ownRegistry,
+         .followedByRoot = "chown -h nobody '{t}/home/registry'",
+         .groupAfter = nobodysGroup},
         // Given by number where the user database may not know the user.
         {.name = "as uid 65533, another user's registry in the user's folder",
          .runs = v,
          .make =
              [&](const fs::path& t) {
                  folder(t / "home", v, 0755);
-                 registry(t / "home/registry", u, 0644);
+                 registry(t / "home/registry", u, 0644, 65534);
                  return t / "home/registry";
              },
          .refusal = "it belongs to uid 65534 (nobody)",
-         .remedy = "remove it (rm -f '{t}/home/registry') or have root give it to you (chown " + handedTo(v) +
-                   " '{t}/home/registry'), or " + ownRegistry,
-         .followedByRoot = "chown " + handedTo(v) + " '{t}/home/registry'"},
+         .remedy = "remove it (rm -f '{t}/home/registry') or have root give it to you (chown -h 65533 '{t}/home/registry'), "
+                   "or " + ownRegistry,
+         .followedByRoot = "chown -h 65533 '{t}/home/registry'",
+         .groupAfter = 65534},
+        // The user could put another folder, or a link, in the place of its
+        // own folder on the way: root is given no command there.
+        {"as a user, another user's registry in a folder of the user's within the user's folder", u,
+         [&](const fs::path& t) {
+             folder(t / "home", u, 0755);
+             folder(t / "home/dd", u, 0755);
+             registry(t / "home/dd/registry", v, 0644, nobodysGroup);
+             return t / "home/dd/registry";
+         },
+         "it belongs to uid 65533", "remove it (rm -f '{t}/home/dd/registry'), or " + ownRegistry},
         {"as a user, another user's registry in the user's folder, its name ending in a line break", u,
          [&](const fs::path& t) {
              folder(t / "home", u, 0755);
@@ -436,6 +526,16 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
          },
          "the group of the folder {t}/shared may write it, and it has no sticky bit",
          "have root run chmod go-w '{t}/shared'"},
+        // Root's folder in the user's, which the user could replace.
+        {"as a user, a folder of root's in the user's folder that its group may write", u,
+         [&](const fs::path& t) {
+             folder(t / "home", u, 0755);
+             folder(t / "home/shared", root, 0775);
+             folder(t / "home/shared/mine", u, 0755);
+             registry(t / "home/shared/mine/registry", u, 0644);
+             return t / "home/shared/mine/registry";
+         },
+         "the group of the folder {t}/home/shared may write it, and it has no sticky bit", ownFolder},
         // What must keep working.
         {"root's own registry under a shared folder with the sticky bit", root,
          [&](const fs::path& t) {
@@ -470,65 +570,129 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
 
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Row& row = rows[i];
-        SCOPED_TRACE(row.name);
-        const fs::path t = top.path() / ("row" + std::to_string(i));
-        fs::create_directory(t);
-        const std::string path = row.make(t);
-        const ddsupport::ScopedEnv rowRegistry("DD_PLATFORM_REGISTRY", path);
-        fs::remove(marker);
-        auto withT = [&](const std::string& text) { return ddsupport::filledIn(text, t.string()); };
-        const std::vector<std::vector<std::string>> ops = {{"--server", serverPath(), "register"},
-                                                           {"--class", kClassName, "info"},
-                                                           {"--server", serverPath(), "unregister"}};
-        if (!row.refusal.empty()) {
-            const auto before = tree(top.path());
-            for (const auto& op : ops) {
-                SCOPED_TRACE(op.back());
-                const Ran r = ddhostAs(row.runs, op);
-                EXPECT_EQ(r.status, 5) << r.err;
-                EXPECT_NE(r.err.find("cannot use the registry "), std::string::npos) << r.err;
-                EXPECT_NE(r.err.find(withT(row.refusal)), std::string::npos) << r.err;
-                // The owner is named, with the same command as the owner, only where the owner could do it.
-                const bool owners = row.owner && (op.back() == "info" ? row.ownerReads : row.ownerWrites);
-                const std::string remedy =
-                    !owners ? row.remedy
-                    : row.ownersRemedy.empty() ? "run as " + userText(*row.owner) + ", or " + ownRegistry
-                                               : row.ownersRemedy;
-                EXPECT_NE(r.err.find("; " + withT(remedy) + "\n"), std::string::npos) << r.err;
-                if (owners)
-                    EXPECT_NE(r.err.find("\nddhost: " + toRunAs(row.runs, *row.owner) +
-                                         exampleFor(row.runs, *row.owner, withT(row.ownersRegistry), op) + "\n"),
-                              std::string::npos)
-                        << r.err;
-                else
-                    EXPECT_EQ(r.err.find("to run this as"), std::string::npos) << r.err;
-                EXPECT_EQ(tree(top.path()), before);
-                EXPECT_FALSE(fs::exists(marker)) << "the server that the registry names was loaded";
-            }
-            if (row.followedByRoot.empty()) continue;
-            const Ran followed = ddsupport::run({"/bin/sh", "-c", withT(row.followedByRoot)}, root);
-            ASSERT_EQ(followed.status, 0) << followed.err;
-        }
-        const bool existed = fs::exists(path);
-        const Ran reg = ddhostAs(row.runs, ops[0]);
-        EXPECT_EQ(reg.status, 0) << reg.err;
-        const Ran byName = ddhostAs(row.runs, ops[1]);
-        EXPECT_EQ(byName.status, 0) << byName.err;
-        EXPECT_FALSE(fs::exists(marker)) << "register left the old server file";
-        const Ran unreg = ddhostAs(row.runs, ops[2]);
-        EXPECT_EQ(unreg.status, 0) << unreg.err;
-        EXPECT_EQ(slurp(path), existed ? kept : "");
-        // What was made or replaced belongs to the user running, and no one else may write it.
-        for (const auto& [name, entry] : tree(t)) {
-            struct stat st {};
-            ASSERT_EQ(::lstat((t / name).c_str(), &st), 0);
-            if (S_ISLNK(st.st_mode) || (st.st_mode & S_ISVTX)) continue;
-            EXPECT_TRUE(st.st_uid == row.runs || st.st_uid == 0) << name << ": " << entry;
-            EXPECT_EQ(st.st_mode & (S_IWGRP | S_IWOTH), 0u) << name << ": " << entry;
+    checkEachRow(rows);
+}
+
+// A user of the user database whose group is not its uid (Debian's games,
+// say): its name, uid and group.
+struct User {
+    std::string name;
+    uid_t uid;
+    gid_t gid;
+};
+std::optional<User> userWhoseGroupIsNotItsUid() {
+    std::optional<User> found;
+    ::setpwent();
+    while (const passwd* pw = ::getpwent()) {
+        if (pw->pw_uid > 0 && pw->pw_uid < kSomeoneElse && pw->pw_gid > 0 && pw->pw_gid < 65534 && pw->pw_uid != pw->pw_gid) {
+            found = User{pw->pw_name, pw->pw_uid, pw->pw_gid};
+            break;
         }
     }
+    ::endpwent();
+    return found;
+}
+
+// Root hands another user's registry to a user whose group is not its uid
+// only where no one else may then do more or less with it than before: with
+// the user's own group where the registry's group may do what others may,
+// keeping its group where the user is in it, and not at all where the user
+// may not read it or the group's rights and the others' differ. Root runs as
+// that user in its own group.
+TEST(RegistryTrust, AUserWhoseGroupIsNotItsUidIsGivenWhatKeepsEveryonesAccess) {
+    if (const std::string why = ddsupport::whyNotRoot("every row gives files other owners, or runs as another user");
+        !why.empty())
+        GTEST_SKIP() << why;
+    const auto w = userWhoseGroupIsNotItsUid();
+    if (!w) GTEST_SKIP() << "the user database has no user whose group is not its uid";
+    if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
+    const std::string ownRegistry = "set DD_PLATFORM_REGISTRY to a registry of your own";
+    const uid_t v = kSomeoneElse;
+    const gid_t others = 65534;  // a group that w is not in
+    auto inWsHome = [&](mode_t mode, gid_t group) {
+        return [=, uid = w->uid](const fs::path& t) {
+            folder(t / "home", uid, 0755);
+            registry(t / "home/registry", v, mode, group);
+            return t / "home/registry";
+        };
+    };
+    const std::string removeIt = "remove it (rm -f '{t}/home/registry')";
+    const std::vector<Row> rows = {
+        {.name = "another user's registry that everyone may read",
+         .runs = w->uid,
+         .make = inWsHome(0644, others),
+         .refusal = "it belongs to uid 65533",
+         .remedy = removeIt + " or have root give it to you (chown -h " + w->name + ": '{t}/home/registry'), or " + ownRegistry,
+         .followedByRoot = "chown -h " + w->name + ": '{t}/home/registry'",
+         .groupAfter = w->gid},
+        {.name = "another user's registry that the user's group may read",
+         .runs = w->uid,
+         .make = inWsHome(0640, w->gid),
+         .refusal = "it belongs to uid 65533",
+         .remedy = removeIt + " or have root give it to you (chown -h " + w->name + " '{t}/home/registry'), or " + ownRegistry,
+         .followedByRoot = "chown -h " + w->name + " '{t}/home/registry'",
+         .groupAfter = w->gid},
+        // The user's group would gain what its own group may do.
+        {"another user's registry that the user may not read", w->uid, inWsHome(0640, others), "it belongs to uid 65533",
+         removeIt + ", or " + ownRegistry},
+        // The user's group would lose what others may do.
+        {"another user's registry that others may read, its group not", w->uid, inWsHome(0604, others),
+         "it belongs to uid 65533", removeIt + ", or " + ownRegistry},
+        {.name = "as root, the user's registry",
+         .runs = 0,
+         .make =
+             [uid = w->uid](const fs::path& t) {
+                 registry(t / "registry", uid, 0644);
+                 return t / "registry";
+             },
+         .refusal = "it belongs to uid " + std::to_string(w->uid) + " (" + w->name + ")",
+         .remedy = "remove it (rm -f '{t}/registry') or give it to root (chown -h root '{t}/registry'), or " + ownRegistry,
+         .owner = w->uid,
+         .ownerReads = true,
+         .ownersRegistry = "{t}/registry"},
+        {"as root, the user's folder, the registry not there yet", 0,
+         [uid = w->uid](const fs::path& t) {
+             folder(t / "home", uid, 0755);
+             return t / "home/new/registry";
+         },
+         "the folder {t}/home belongs to uid " + std::to_string(w->uid), "", w->uid, true, true, "{t}/home/new/registry"},
+    };
+    checkEachRow(rows);
+}
+
+// The command that root is given to hand the user a registry changes only
+// the owner of what the user may put in its place meanwhile: a link to a
+// file of root's stays a link, and root's file stays root's.
+TEST(RegistryTrust, ACommandThatRootIsGivenFollowsNoLinkThatTheUserPlants) {
+    if (const std::string why = ddsupport::whyNotRoot("to give files other owners, and to run as another user"); !why.empty())
+        GTEST_SKIP() << why;
+    if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
+    const ddsupport::PrivateFolder top("ddhost-planted-", 0755, Reach::others);
+    const fs::path home = top.path() / "home", reg = home / "registry", secret = top.path() / "secret";
+    folder(home, kNobody, 0755);
+    registry(reg, kSomeoneElse, 0644, ddsupport::groupOf(kNobody));
+    file(secret, 0, 0600, "root's\n");
+    const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", reg.string());
+    const Ran refused = ddhostAs(kNobody, {"--server", serverPath(), "register"});
+    ASSERT_EQ(refused.status, 5) << refused.err;
+    const std::string lead = "have root give it to you (";
+    const size_t at = refused.err.find(lead);
+    ASSERT_NE(at, std::string::npos) << refused.err;
+    const std::string command = refused.err.substr(at + lead.size(), refused.err.find(')', at) - at - lead.size());
+    const Ran planted = ddsupport::run({"/bin/sh", "-c", "mv -- \"$0\" \"$0.v\" && ln -s -- \"$1\" \"$0\"", reg.string(),
+                                        secret.string()},
+                                       kNobody);
+    ASSERT_EQ(planted.status, 0) << planted.err;
+    const Ran pasted = ddsupport::run({"/bin/sh", "-c", command}, 0);
+    EXPECT_EQ(pasted.status, 0) << command << ": " << pasted.err;
+    struct stat st {};
+    ASSERT_EQ(::lstat(secret.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u) << command;
+    EXPECT_EQ(st.st_gid, 0u) << command;
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << command;
+    EXPECT_EQ(slurp(secret), "root's\n");
+    EXPECT_NE(ddsupport::run({"/bin/cat", secret.string()}, kNobody).status, 0) << "the user reads root's file";
 }
 
 }  // namespace
@@ -589,6 +753,9 @@ struct Example {
     // That values file is not there: the lookup's refusal gives no command,
     // and says that the file does not exist, by its real path.
     bool valuesMissing = false;
+    // Who owns the folder of the program's copies, where not root: the
+    // command would run what another could change.
+    std::optional<uid_t> programOwner = std::nullopt;
 };
 
 // Each of register, --class and unregister is refused to `e.runner` on a
@@ -615,6 +782,9 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
     if (!e.programFolder.empty()) {
         const fs::path copies = top.path() / e.programFolder;
         fs::create_directory(copies);
+        if (e.programOwner) {
+            EXPECT_EQ(::chown(copies.c_str(), *e.programOwner, 65534), 0);
+        }
         program = ddsupport::copyOfDdhost(DD_DDHOST_PATH, copies).string();
         builtServer = copies / fs::path(DD_SERVER_PATH).filename();
         fs::copy_file(DD_SERVER_PATH, builtServer);
@@ -829,6 +999,16 @@ TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
          "nobody: it would run through sudo, which refuses uid 65533, whom the user database does not know"},
         {0, kNobody, "home", false, "", "registry\n",
          "/home/dd/registry\\x0a " + std::string(platform::kNoShellWord)},
+        // What the command would run, another user could change before it is
+        // pasted; nor is a server file in that user's folder registered.
+        {.runner = 0,
+         .owner = kNobody,
+         .folder = "home",
+         .programFolder = "v's build",
+         .noCommand = "/v's build/ddhost, which it would run as nobody, before the command is pasted: the folder ",
+         .registerSays = "cannot use the server file ",
+         .alsoSays = "/v's build belongs to uid 65533\n",
+         .programOwner = kSomeoneElse},
     };
     for (const Example& e : examples) {
         SCOPED_TRACE(e.noCommand);

@@ -131,6 +131,17 @@ void reportRunningAsOwner(const CommandLine& line) {
         if (!platform::userMayUse(*owner, file, mode))
             return report("no command is given to run this as " + who + ", who may not " + (mode == X_OK ? "run " : "read ") + file);
     }
+    // What the command runs as that user: the program, the library beside it,
+    // and the server that it loads by path (one that the registry names is
+    // judged as that user). No one else may change them before the paste.
+    const std::string folder = program.substr(0, program.rfind('/') + 1);
+    std::vector<std::string> code = {program, folder + DD_PLATFORM_LIBRARY};
+    if (!line.classOption->count())
+        code.push_back(line.serverOption->count() ? absolutePath(line.serverPath) : folder + DD_DEFAULT_SERVER);
+    for (const auto& file : code)
+        if (const auto other = platform::whoElseMayChange(file, {runner, owner->uid}, platform::ActsOn::contents))
+            return none("another user could change " + file + ", which it would run as " + who +
+                        ", before the command is pasted: " + *other);
     // Each word as a shell reads it back; no command where a word cannot be.
     std::string command, unquotable;
     auto add = [&](const std::string& word, const std::string& what) {

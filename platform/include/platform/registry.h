@@ -188,4 +188,22 @@ PLATFORM_API bool uidMapTellsNothing();
 // say. ACLs are not read.
 PLATFORM_API bool userMayUse(const RegistryReport::User& user, const std::string& path, int mode);
 
+// What a command pasted from a message acts on: the last part of its path
+// itself (rm, chown -h), what that part leads to (chmod), or what that holds
+// too (a program run).
+enum class ActsOn { entry, target, contents };
+
+// Who but root and `trusted` could change what the absolute `path` leads to
+// between a message that names it and a command pasted from it: replace a
+// folder on the way (its owner; its group or others without the sticky bit;
+// in a sticky folder, the owner of the part), the last part too unless the
+// command acts on it itself, and, for ActsOn::contents, write the file. Judged
+// on the modes of each part as it is now, without following a link (a link
+// on the way counts: it may lead elsewhere). Says the first such part ("the
+// folder /home/u belongs to uid 1000 (u)"); nothing where no one could. What
+// cannot be looked at is said too: who could change it cannot be told. ACLs
+// are not read.
+PLATFORM_API std::optional<std::string> whoElseMayChange(const std::string& path, const std::vector<uid_t>& trusted,
+                                                         ActsOn acts);
+
 }  // namespace platform
