@@ -187,11 +187,13 @@ struct Row {
     bool ownerReads = false, ownerWrites = false;
     std::string ownersRegistry = "";
     std::string ownersRemedy = "";  // "run as ..., or ..." by default
-    // A command of the remedy, pasted into a shell by root, after which every
-    // operation works and the registry keeps the lines that are not ours.
+    // A command of the remedy, pasted into a shell by root (or by the user
+    // `pastedBy`), after which every operation works and the registry keeps
+    // the lines that are not ours.
     std::string followedByRoot = "";
     // The registry's group once every operation worked.
     std::optional<gid_t> groupAfter = std::nullopt;
+    uid_t pastedBy = 0;
 };
 
 const std::string kKept = "# kept\n";
@@ -254,7 +256,7 @@ void checkEachRow(const std::vector<Row>& rows) {
                 EXPECT_FALSE(fs::exists(marker)) << "the server that the registry names was loaded";
             }
             if (row.followedByRoot.empty()) continue;
-            const Ran followed = ddsupport::run({"/bin/sh", "-c", withT(row.followedByRoot)}, 0);
+            const Ran followed = ddsupport::run({"/bin/sh", "-c", withT(row.followedByRoot)}, row.pastedBy);
             ASSERT_EQ(followed.status, 0) << followed.err;
         }
         const bool existed = fs::exists(path);
@@ -451,6 +453,20 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
                    "or " + ownRegistry,
          .followedByRoot = "chown -h 65533 '{t}/home/registry'",
          .groupAfter = 65534},
+        // What the user may not read is neither given to it nor said to be
+        // the user's to read: the user removes it.
+        {.name = "as a user, another user's registry that the user may not read, in the user's folder",
+         .runs = u,
+         .make =
+             [&](const fs::path& t) {
+                 folder(t / "home", u, 0755);
+                 registry(t / "home/registry", v, 0600, nobodysGroup);
+                 return t / "home/registry";
+             },
+         .refusal = "it belongs to uid 65533",
+         .remedy = "remove it (rm -f '{t}/home/registry'), or " + ownRegistry,
+         .followedByRoot = "rm -f '{t}/home/registry'",
+         .pastedBy = u},
         // The user could put another folder, or a link, in the place of its
         // own folder on the way: root is given no command there.
         {"as a user, another user's registry in a folder of the user's within the user's folder", u,
