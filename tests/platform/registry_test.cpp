@@ -1714,9 +1714,9 @@ TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
 
 // The tests that act as another user run for root where others may reach
 // neither the temporary folder nor the build (TMPDIR in a folder closed to
-// others, a clone under /root) as they do elsewhere: the server file and the
-// registries that those users use lie in folders of the tests' own that they
-// may reach.
+// others, a clone under /root), and where TMPDIR does not serve, as they do
+// elsewhere: the server file and the registries that those users use lie in
+// folders of the tests' own that they may reach.
 TEST(RegistryAsAnotherUser, ItsTestsRunWhereTheTemporaryFolderAndTheBuildAreClosedToOthers) {
     ddsupport::expectRunClosed({"RegistryTest.NoHomeFolderNoRegistry", "RegistryTest.LookupsOfARegistryThatCannotBeReadSaySo",
                                 "RegistryFileTest.KeepsWhatIsNotOursAndFailsWithoutChangingAnything"});

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -43,34 +44,45 @@ inline std::string whyNotAsBuilt(const std::filesystem::path& file, Reach reach)
 
 // Built files (a program, the library that it finds beside itself, server
 // files) as the users whom a test runs as (`reach`) may run, load and
-// register them: the built files where they serve as they are (whyNotAsBuilt),
-// else copies of them, of the same names, no one else may write, in a folder
-// of ours (the checkout may lie in a folder closed to others, under /root,
-// say, or belong to another user). `why` says why there are none.
+// register them, each by its real path, as ddhost names files (the build may
+// be reached through a link): the built files where they serve as they are
+// (whyNotAsBuilt), else copies of them, of the same names, no one else may
+// write, in a folder of ours (the checkout may lie in a folder closed to
+// others, under /root, say, or belong to another user). `why` says why there
+// are none.
 class Built {
 public:
     Built(const std::vector<std::filesystem::path>& built, Reach reach) {
         bool asBuilt = true;
         for (const auto& file : built) asBuilt = asBuilt && whyNotAsBuilt(file, reach).empty();
-        if (asBuilt) return;
-        why = placeFor(reach, Holds::programs).why;
-        if (!why.empty()) return;
-        copies_.emplace("dd-built-", 0755, reach, Holds::programs);
+        if (!asBuilt) {
+            why = placeFor(reach, Holds::programs).why;
+            if (!why.empty()) return;
+            copies_.emplace("dd-built-", 0755, reach, Holds::programs);
+        }
         for (const auto& file : built) {
-            std::filesystem::copy_file(file, copies_->path() / file.filename());
-            std::filesystem::permissions(copies_->path() / file.filename(), std::filesystem::perms(0755));
+            if (!copies_) {
+                real_[file] = std::filesystem::canonical(file);
+                continue;
+            }
+            real_[file] = copies_->path() / file.filename();
+            std::filesystem::copy_file(file, real_[file]);
+            std::filesystem::permissions(real_[file], std::filesystem::perms(0755));
         }
     }
 
-    // Where those users find the built file `built`.
+    // Where those users find the built file `built` (where `why` says why
+    // nowhere, the file as it was given).
     std::filesystem::path operator[](const std::filesystem::path& built) const {
-        return copies_ ? copies_->path() / built.filename() : built;
+        const auto found = real_.find(built);
+        return found != real_.end() ? found->second : built;
     }
 
     std::string why;
 
 private:
     std::optional<PrivateFolder> copies_;
+    std::map<std::filesystem::path, std::filesystem::path> real_;
 };
 
 }  // namespace ddsupport

@@ -180,7 +180,7 @@ TEST(Ddhost, BadInputGivesAClearMessageAndNonZeroExit) {
     std::string nulKey = valuesFile(files, "nul_key", R"({"ta\u0000g": 1})");
     std::string nulByte = valuesFile(files, "nul_byte", std::string("{\"tag\": 1}\0{", 12));
     std::string longNumber = valuesFile(files, "long_number", "{\"tag\": 1" + std::string(10'000'000, '0') + "}");
-    const std::string folder = std::filesystem::temp_directory_path().string();
+    const std::string folder = files.path().string();
 
     struct Case {
         Args args;

@@ -1422,8 +1422,9 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
 
 // The trust rule's tests run for root where others may reach neither the
 // temporary folder nor the build (TMPDIR in a folder closed to others, a
-// clone under /root) as they do elsewhere: what uid 65534 runs and reaches
-// lies in folders of the tests' own that it may reach.
+// clone under /root), and where TMPDIR does not serve, as they do elsewhere:
+// what uid 65534 runs and reaches lies in folders of the tests' own that it
+// may reach.
 TEST(RegistryTrust, ItsTestsRunWhereTheTemporaryFolderAndTheBuildAreClosedToOthers) {
     std::vector<std::string> tests = {"RegistryTrust.ARegistryThatAnotherUserOwnsOrMayChangeIsRefused",
                                       "RegistryTrust.WhereNoCommandWouldWorkTheRefusalSaysWhy",

@@ -205,7 +205,7 @@ TEST(Values, AValuesFileIsReadAsParsedAndToABound) {
         {"", R"({"a": x})", 100, "is no JSON"},
         {"/dev/zero", "", ddhost::kValuesFileLimit, "values file '/dev/zero' is no JSON: it holds a NUL byte at offset 0"},
         {"/nonexistent/v.json", "", ddhost::kValuesFileLimit, "cannot read values file '/nonexistent/v.json': No such file or directory"},
-        {fs::temp_directory_path().string(), "", ddhost::kValuesFileLimit, "': Is a directory"},
+        {folder.path().string(), "", ddhost::kValuesFileLimit, "': Is a directory"},
     };
     for (const auto& c : cases) {
         std::ofstream(file, std::ios::binary) << c.text;
