@@ -1,6 +1,7 @@
 #pragma once
 // Files as the tests read them.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,10 +22,33 @@ inline std::string slurp(const std::filesystem::path& path) {
     return s.str();
 }
 
-// A copy of the ddhost program `built`, with the library that it finds
-// beside itself, in the existing `folder`; the copy's path.
-inline std::filesystem::path copyOfDdhost(const std::filesystem::path& built, const std::filesystem::path& folder) {
-    for (const char* name : {"ddhost", "libddplatform.so"}) std::filesystem::copy_file(built.parent_path() / name, folder / name);
+// Puts the built file `built` at `to` with the mode `mode`, ours (or root's)
+// and no one else's to write: a hard link to it where it is so already and
+// the system lets us link it there (the same file system, and mount), which
+// costs nothing where a sanitized program is 60 MB; else a copy. Only for a
+// file that the test neither changes nor removes while it runs: a link
+// shares the built file's status and bytes.
+inline void linkOrCopy(const std::filesystem::path& built, const std::filesystem::path& to, std::filesystem::perms mode) {
+    struct stat st {};
+    if (::stat(built.c_str(), &st) == 0 && (st.st_uid == 0 || st.st_uid == ::geteuid()) &&
+        (st.st_mode & 07777) == static_cast<mode_t>(mode) && ::link(built.c_str(), to.c_str()) == 0)
+        return;
+    std::filesystem::copy_file(built, to);
+    std::filesystem::permissions(to, mode);
+}
+
+// How a test takes a built file: a copy of its own, which it may change or
+// remove, or one that it only runs or loads (linkOrCopy).
+enum class Taken { copied, asItIs };
+
+// The ddhost program `built`, with the library that it finds beside itself,
+// in the existing `folder`; the program's path there.
+inline std::filesystem::path copyOfDdhost(const std::filesystem::path& built, const std::filesystem::path& folder,
+                                          Taken taken = Taken::copied) {
+    for (const char* name : {"ddhost", "libddplatform.so"}) {
+        if (taken == Taken::asItIs) linkOrCopy(built.parent_path() / name, folder / name, std::filesystem::perms(0755));
+        else std::filesystem::copy_file(built.parent_path() / name, folder / name);
+    }
     return folder / "ddhost";
 }
 
@@ -44,9 +68,10 @@ inline std::string whyNotAsBuilt(const std::filesystem::path& file, Reach reach)
 // Built files (a program, the library that it finds beside itself, server
 // files) as the users whom a test runs as (`reach`) may run, load and
 // register them: the built files where they serve as they are (whyNotAsBuilt),
-// else copies of them, of the same names, no one else may write, in a folder
-// of ours (the checkout may lie in a folder closed to others, under /root,
-// say, or belong to another user). `why` says why there are none.
+// else copies of them (or links, linkOrCopy), of the same names, no one else
+// may write, in a folder of ours (the checkout may lie in a folder closed to
+// others, under /root, say, or belong to another user). `why` says why there
+// are none.
 class Built {
 public:
     Built(const std::vector<std::filesystem::path>& built, Reach reach) {
@@ -56,10 +81,7 @@ public:
         why = placeFor(reach, Holds::programs).why;
         if (!why.empty()) return;
         copies_.emplace("dd-built-", 0755, reach, Holds::programs);
-        for (const auto& file : built) {
-            std::filesystem::copy_file(file, copies_->path() / file.filename());
-            std::filesystem::permissions(copies_->path() / file.filename(), std::filesystem::perms(0755));
-        }
+        for (const auto& file : built) linkOrCopy(file, copies_->path() / file.filename(), std::filesystem::perms(0755));
     }
 
     // Where those users find the built file `built`.
