@@ -1,11 +1,13 @@
 // The check of a server file before the system loader maps it.
 #include <gtest/gtest.h>
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,9 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "../../platform/src/server_check.h"
 #include "../support/scoped.h"
@@ -139,6 +143,38 @@ struct Image {
             if (p.p_type == PT_LOAD) end = std::max(end, size_t(p.p_offset + p.p_filesz));
         return end;
     }
+};
+
+// A file that takes one case's bytes after another, written only where they
+// differ from what it holds: most cases change a few bytes of a server file
+// of tens of megabytes. Only for files that the check refuses: the system
+// loader may keep a file that it mapped mapped after it was unloaded, which
+// a write would change under it.
+class CaseFile {
+public:
+    explicit CaseFile(std::string path) : path_(std::move(path)) {}
+
+    const std::string& path() const { return path_; }
+
+    // Makes the file hold `bytes`; whether it could.
+    bool write(const std::string& bytes) {
+        const FileDescriptor fd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        if (fd.get() < 0) return false;
+        constexpr size_t block = 1 << 16;
+        const size_t kept = std::min(held_.size(), bytes.size());  // what may be left as it is
+        held_.resize(bytes.size());
+        for (size_t at = 0; at < bytes.size(); at += block) {
+            const size_t n = std::min(block, bytes.size() - at);
+            if (at + n <= kept && std::memcmp(bytes.data() + at, held_.data() + at, n) == 0) continue;
+            if (::pwrite(fd.get(), bytes.data() + at, n, off_t(at)) != ssize_t(n)) return false;
+            std::memcpy(held_.data() + at, bytes.data() + at, n);
+        }
+        return ::ftruncate(fd.get(), off_t(bytes.size())) == 0;
+    }
+
+private:
+    std::string path_;
+    std::string held_;  // what the file holds
 };
 
 // The index of the entry after the last one of a tag the check reads.
@@ -313,20 +349,25 @@ TEST(LoaderTest, RefusesFilesThatAreNoLoadableSharedObjectOfThisMachine) {
         GTEST_SKIP() << why;
     const ddsupport::PrivateFolder folder("ddplatform-loader-", 0755, ddsupport::Reach::ours, ddsupport::Holds::programs);
     const fs::path& dir = folder.path();
+    CaseFile refused((dir / "server.dll").string());
+    Image image;  // each case's, its room kept from case to case
+    int loads = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Image image = server;
+        image = server;
         c.change(image);
-        const std::string path = (dir / "server.dll").string();
-        static_cast<void>(fs::remove(path));  // false: none yet
-        std::ofstream out(path, std::ios::binary);
-        out << image.bytes;
-        out.close();
-        ASSERT_TRUE(out) << "cannot write " << path;
         if (!c.error) {
+            // A file of its own, never written again.
+            const std::string path = (dir / ("loads-" + std::to_string(++loads) + ".dll")).string();
+            std::ofstream out(path, std::ios::binary);
+            out << image.bytes;
+            out.close();
+            ASSERT_TRUE(out) << "cannot write " << path;
             EXPECT_NO_THROW(LoadedServer{path});
             continue;
         }
+        ASSERT_TRUE(refused.write(image.bytes)) << "cannot write " << refused.path() << ": " << std::strerror(errno);
+        const std::string& path = refused.path();
         try {
             LoadedServer loaded(path);
             ADD_FAILURE() << "loaded";

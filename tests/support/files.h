@@ -1,6 +1,7 @@
 #pragma once
 // Files as the tests read them.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,10 +23,33 @@ inline std::string slurp(const std::filesystem::path& path) {
     return s.str();
 }
 
-// A copy of the ddhost program `built`, with the library that it finds
-// beside itself, in the existing `folder`; the copy's path.
-inline std::filesystem::path copyOfDdhost(const std::filesystem::path& built, const std::filesystem::path& folder) {
-    for (const char* name : {"ddhost", "libddplatform.so"}) std::filesystem::copy_file(built.parent_path() / name, folder / name);
+// Puts the built file `built` at `to` with the mode `mode`, ours (or root's)
+// and no one else's to write: a hard link to it where it is so already and
+// the system lets us link it there (the same file system, and mount), which
+// costs nothing where a sanitized program is 60 MB; else a copy. Only for a
+// file that the test neither changes nor removes while it runs: a link
+// shares the built file's status and bytes.
+inline void linkOrCopy(const std::filesystem::path& built, const std::filesystem::path& to, std::filesystem::perms mode) {
+    struct stat st {};
+    if (::stat(built.c_str(), &st) == 0 && (st.st_uid == 0 || st.st_uid == ::geteuid()) &&
+        (st.st_mode & 07777) == static_cast<mode_t>(mode) && ::link(built.c_str(), to.c_str()) == 0)
+        return;
+    std::filesystem::copy_file(built, to);
+    std::filesystem::permissions(to, mode);
+}
+
+// How a test takes a built file: a copy of its own, which it may change or
+// remove, or one that it only runs or loads (linkOrCopy).
+enum class Taken { copied, asItIs };
+
+// The ddhost program `built`, with the library that it finds beside itself,
+// in the existing `folder`; the program's path there.
+inline std::filesystem::path copyOfDdhost(const std::filesystem::path& built, const std::filesystem::path& folder,
+                                          Taken taken = Taken::copied) {
+    for (const char* name : {"ddhost", "libddplatform.so"}) {
+        if (taken == Taken::asItIs) linkOrCopy(built.parent_path() / name, folder / name, std::filesystem::perms(0755));
+        else std::filesystem::copy_file(built.parent_path() / name, folder / name);
+    }
     return folder / "ddhost";
 }
 
@@ -46,10 +70,10 @@ inline std::string whyNotAsBuilt(const std::filesystem::path& file, Reach reach)
 // files) as the users whom a test runs as (`reach`) may run, load and
 // register them, each by its real path, as ddhost names files (the build may
 // be reached through a link): the built files where they serve as they are
-// (whyNotAsBuilt), else copies of them, of the same names, no one else may
-// write, in a folder of ours (the checkout may lie in a folder closed to
-// others, under /root, say, or belong to another user). `why` says why there
-// are none.
+// (whyNotAsBuilt), else copies of them (or links, linkOrCopy), of the same
+// names, no one else may write, in a folder of ours (the checkout may lie in
+// a folder closed to others, under /root, say, or belong to another user).
+// `why` says why there are none.
 class Built {
 public:
     Built(const std::vector<std::filesystem::path>& built, Reach reach) {
@@ -66,8 +90,7 @@ public:
                 continue;
             }
             real_[file] = copies_->path() / file.filename();
-            std::filesystem::copy_file(file, real_[file]);
-            std::filesystem::permissions(real_[file], std::filesystem::perms(0755));
+            linkOrCopy(file, real_[file], std::filesystem::perms(0755));
         }
     }
 

@@ -801,9 +801,9 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         if (e.programOwner) {
             EXPECT_EQ(::chown(copies.c_str(), *e.programOwner, 65534), 0);
         }
-        program = ddsupport::copyOfDdhost(DD_DDHOST_PATH, copies).string();
+        program = ddsupport::copyOfDdhost(DD_DDHOST_PATH, copies, ddsupport::Taken::asItIs).string();
         builtServer = copies / fs::path(DD_SERVER_PATH).filename();
-        fs::copy_file(DD_SERVER_PATH, builtServer);
+        ddsupport::linkOrCopy(DD_SERVER_PATH, builtServer, fs::perms(0755));
     }
     if (e.serverOwner) {
         const fs::path copies = top.path() / "server";

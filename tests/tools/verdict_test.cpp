@@ -1,6 +1,8 @@
 // What ctest counts a test as: its exit status says, whatever it printed
-// (tests/support/main.cpp, tests/support/verdict.cmake); and what scripts/test
-// reads from ctest's report and log (scripts/skips.awk).
+// (tests/support/main.cpp, tests/support/verdict.cmake); what scripts/test
+// reads from ctest's report and log (scripts/skips.awk); and that a run of
+// ctest's or of .ci/each-test is whole, whatever GoogleTest's settings in the
+// environment say, and fails where a test skips without saying why.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,9 +11,12 @@
 #include <fstream>
 #include <iostream>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../support/files.h"
 #include "../support/process.h"
 #include "../support/scoped.h"
 
@@ -27,19 +32,47 @@ constexpr const char* otherSkipped =
     "its reason\n"
     "[  SKIPPED ] Other.Test (0 ms)\n";
 
+// Our environment without GoogleTest's settings (GTEST_*, TESTBRIDGE_*),
+// with `more`.
+std::vector<std::string> environmentWith(const std::vector<std::string>& more) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("GTEST_", 0) != 0 && entry.rfind("TESTBRIDGE_", 0) != 0 && entry.rfind("DD_VERDICT_ROLE=", 0) != 0 &&
+            entry.rfind("DD_PROBE_ROLE=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
+}
+
+// Settings of GoogleTest's in the environment that would narrow or empty a
+// run: a filter that leaves out every test or all but a suite, and shards
+// that leave out the test asked for.
+const std::vector<std::vector<std::string>> narrowing = {
+    {"GTEST_FILTER=-*"},
+    {"GTEST_FILTER=Variant.*"},
+    {"TESTBRIDGE_TEST_ONLY=Variant.*"},
+    {"GTEST_TOTAL_SHARDS=2", "GTEST_SHARD_INDEX=1"},
+};
+
 }  // namespace
 
 // Run by ctest as the tests file that this program's build wrote has it, in
 // the role that DD_VERDICT_ROLE gives it, this test is counted by its exit
 // status: failing with another test's skip in its message, as failed (ctest
-// fails); skipping, as skipped; passing with another test's skip in its
-// output, as passed. ctest runs on a folder of the test's own, whose tests
-// file includes the build's, so that the build's record of the last run stays.
+// fails); skipping, as skipped; skipping without saying why, as failed;
+// passing with another test's skip in its output, as passed; and passing
+// where GoogleTest's settings in the environment leave it out (shards), as
+// failed, for it ran no test. ctest runs on a folder of the test's own, whose
+// tests file includes the build's, so that the build's record of the last run
+// stays.
 TEST(CtestVerdict, IsTheExitStatusWhateverTheTestPrinted) {
     if (const char* role = std::getenv("DD_VERDICT_ROLE")) {
         const std::string r = role;
         if (r == "fail") ADD_FAILURE() << "another test's run:\n" << otherSkipped;
         else if (r == "skip") GTEST_SKIP() << "its role is to skip";
+        else if (r == "skip without reason") GTEST_SKIP();
         else if (r == "pass") std::cout << otherSkipped << std::flush;
         else ADD_FAILURE() << "no such role: " << r;
         return;
@@ -54,14 +87,19 @@ TEST(CtestVerdict, IsTheExitStatusWhateverTheTestPrinted) {
     const std::regex line("Test +#[0-9]+: " + name + " \\.* *(Passed|\\*\\*\\*[A-Za-z]+) ");
     const struct {
         const char* role;
-        const char* verdict;  // as ctest prints it
+        std::vector<std::string> settings;  // of GoogleTest's, in the environment
+        const char* verdict;                // as ctest prints it
         bool ctestPasses;
-    } rows[] = {{"fail", "***Failed", false}, {"skip", "***Skipped", true}, {"pass", "Passed", true}};
+    } rows[] = {{"fail", {}, "***Failed", false},
+                {"skip", {}, "***Skipped", true},
+                {"skip without reason", {}, "***Failed", false},
+                {"pass", {}, "Passed", true},
+                {"pass", narrowing[0], "Passed", true},
+                {"pass", narrowing[1], "Passed", true},
+                {"pass", narrowing[3], "***Failed", false}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.role);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("DD_VERDICT_ROLE=", 0) != 0) env.emplace_back(*e);
+        SCOPED_TRACE(std::string(row.role) + " " + (row.settings.empty() ? "" : row.settings.front()));
+        std::vector<std::string> env = environmentWith(row.settings);
         env.push_back(std::string("DD_VERDICT_ROLE=") + row.role);
         const ddsupport::Ran r = ddsupport::run(
             {ctest.string(), "--test-dir", folder.path().string(), "--no-tests=error", "-R", "^" + name + "$"}, ::geteuid(), env);
@@ -69,6 +107,89 @@ TEST(CtestVerdict, IsTheExitStatusWhateverTheTestPrinted) {
         ASSERT_TRUE(std::regex_search(r.out, said, line)) << r.out << r.err;
         EXPECT_EQ(said.str(1), std::string(row.verdict)) << r.out;
         EXPECT_EQ(r.status == 0, row.ctestPasses) << "exit " << r.status << "\n" << r.out << r.err;
+    }
+}
+
+// The tests file that the build wrote for this program, which ctest runs,
+// names every test that the program holds, the disabled ones too: the
+// build lists them whatever GoogleTest's settings in its environment say.
+TEST(CtestVerdict, TheTestsFileNamesEveryTestOfTheProgram) {
+    const ddsupport::Ran listed =
+        ddsupport::run({fs::read_symlink("/proc/self/exe").string(), "--gtest_list_tests"}, ::geteuid(), environmentWith({}));
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    std::set<std::string> held, named;
+    std::istringstream lines(listed.out);
+    std::string suite;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string word = line.substr(0, line.find("  #", 2));  // without "  # GetParam() = ..."
+        if (line.rfind("  ", 0) == 0) held.insert(suite + word.substr(2));
+        else if (!line.empty()) suite = word.substr(0, word.find(' '));
+    }
+    const std::string tests = ddsupport::slurp(DD_TESTS_FILE);
+    const std::regex filter("\\[==\\[--gtest_filter=([^\\]]+)\\]==\\]");
+    for (std::sregex_iterator it(tests.begin(), tests.end(), filter), end; it != end; ++it) named.insert(it->str(1));
+    EXPECT_FALSE(held.empty()) << listed.out;
+    EXPECT_EQ(named, held);
+}
+
+// .ci/each-test runs every test of a program, whatever GoogleTest's settings
+// in its environment say; fails a skip that gives no reason, and a program
+// that lists no enabled test (a program of its own that lists but a
+// disabled test; one whose test skips without a reason, where the program's
+// main would not fail it), and says so.
+TEST(EachTest, RunsEveryTestAndFailsWhatLeavesOutOrSkipsUnsaid) {
+    if (const std::string why = ddsupport::placeFor(ddsupport::Reach::ours, ddsupport::Holds::programs).why; !why.empty())
+        GTEST_SKIP() << why;
+    const ddsupport::PrivateFolder folder("dd-each-test-", 0755, ddsupport::Reach::ours, ddsupport::Holds::programs);
+    const fs::path bin = folder.path() / "bin", homes = folder.path() / "homes";
+    fs::create_directory(bin);
+    fs::create_directory(homes);
+    fs::copy_file(DD_VERDICT_PROBE_PATH, bin / "verdict_probe");
+    // As a GoogleTest program lists and runs its tests, by its name.
+    const std::string fake =
+        "#!/bin/sh\n"
+        "case $1 in --gtest_list_tests) [ \"${0##*/}\" = lists_none ] && printf 'Other.\\n  DISABLED_Off\\n' || "
+        "printf 'Quiet.\\n  Skips\\n'; exit 0 ;; esac\n"
+        "printf '[ RUN      ] Quiet.Skips\\nx.cpp:1: Skipped\\n\\n[  SKIPPED ] Quiet.Skips (0 ms)\\n"
+        "[==========] 1 test from 1 test suite ran. (0 ms total)\\n'\n"
+        "exit 77\n";
+    for (const char* name : {"lists_none", "skips_unsaid"}) {
+        std::ofstream(bin / name) << fake;
+        fs::permissions(bin / name, fs::perms(0755));
+    }
+    // The probe's test that does as its role says skips, saying why, where
+    // each setting narrows or empties the run; then each fault at once.
+    struct Row {
+        std::vector<std::string> env;
+        std::vector<std::string> programs;
+        int status;
+        std::vector<std::string> says;
+    };
+    std::vector<Row> rows;
+    for (const auto& settings : narrowing) {
+        std::vector<std::string> env = settings;
+        env.push_back("DD_PROBE_ROLE=skip");
+        rows.push_back({env,
+                        {"verdict_probe"},
+                        0,
+                        {"== skipped run: verdict_probe Other.DoesAsItsRoleSays: its role is to skip\n",
+                         "== run: 3 tests: 2 passed, 1 skipped, 0 failed\n"}});
+    }
+    rows.push_back({{"DD_PROBE_ROLE=skip without reason"},
+                    {"verdict_probe", "lists_none", "skips_unsaid"},
+                    1,
+                    {"== failed run: verdict_probe Other.DoesAsItsRoleSays (exit 1)\n",
+                     "== failed run: lists_none lists no enabled test\n",
+                     "== failed run: skips_unsaid Quiet.Skips: skipped without saying why\n",
+                     "== run: 4 tests: 2 passed, 0 skipped, 3 failed\n"}});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.env.front());
+        std::vector<std::string> argv = {DD_CI_FOLDER "/each-test", "--in", homes.string(), "run", bin.string()};
+        argv.insert(argv.end(), row.programs.begin(), row.programs.end());
+        const ddsupport::Ran r = ddsupport::run(argv, ::geteuid(), environmentWith(row.env));
+        EXPECT_EQ(r.status, row.status) << r.out << r.err;
+        for (const std::string& said : row.says) EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out << r.err;
+        EXPECT_TRUE(fs::is_empty(homes));
     }
 }
 
