@@ -1717,9 +1717,15 @@ TEST_F(RegistryTest, LookupsOfARegistryThatCannotBeReadSaySo) {
 // others, a clone under /root), and where TMPDIR does not serve, as they do
 // elsewhere: the server file and the registries that those users use lie in
 // folders of the tests' own that they may reach.
-TEST(RegistryAsAnotherUser, ItsTestsRunWhereTheTemporaryFolderAndTheBuildAreClosedToOthers) {
+class RegistryAsAnotherUserClosed : public testing::TestWithParam<ddsupport::Closed> {};
+
+TEST_P(RegistryAsAnotherUserClosed, ItsTestsRunWhereTheTemporaryFolderAndTheBuildAreClosedToOthers) {
     ddsupport::expectRunClosed({"RegistryTest.NoHomeFolderNoRegistry", "RegistryTest.LookupsOfARegistryThatCannotBeReadSaySo",
-                                "RegistryFileTest.KeepsWhatIsNotOursAndFailsWithoutChangingAnything"});
+                                "RegistryFileTest.KeepsWhatIsNotOursAndFailsWithoutChangingAnything"},
+                               GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, RegistryAsAnotherUserClosed, testing::ValuesIn(ddsupport::closedWays()),
+                         ddsupport::ClosedWayName());
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -37,7 +38,32 @@ enum class Temp {
 struct Closed {
     const char* name;
     Temp temp;
-    bool build;  // the folder that holds the test program's folder is closed to others
+    bool build;          // the folder that holds the test program's folder is closed to others
+    const char* id = "";  // the way's name in the test's name
+};
+
+inline void PrintTo(const Closed& closed, std::ostream* out) { *out << closed.name; }
+
+// Each way that the tests run closed to others, or where TMPDIR does not
+// serve; a test of its own each (ClosedWayName), so that the runs may go on
+// side by side. The build closed alone asks less than both closed: its copies
+// then lie in TMPDIR, which others may reach. Where TMPDIR does not serve,
+// the tests go on to the build's tmp folder, or /tmp where the build is
+// closed.
+inline const std::vector<Closed>& closedWays() {
+    static const std::vector<Closed> ways = {
+        {"TMPDIR in a folder closed to others", Temp::closed, false, "TmpdirClosed"},
+        {"TMPDIR and the build in folders closed to others", Temp::closed, true, "TmpdirAndBuildClosed"},
+        {"TMPDIR that does not exist", Temp::missing, false, "TmpdirMissing"},
+        {"TMPDIR whose path holds a line break", Temp::lineBreak, false, "TmpdirWithALineBreak"},
+        {"TMPDIR another user's shared folder, the build closed to others", Temp::othersShared, true,
+         "TmpdirOthersBuildClosed"},
+    };
+    return ways;
+}
+
+struct ClosedWayName {
+    std::string operator()(const testing::TestParamInfo<Closed>& info) const { return info.param.id; }
 };
 
 // The skipped tests in a test program's output, each with its reason.
@@ -160,43 +186,27 @@ private:
     std::vector<std::string> env_, within_;
 };
 
-// This program's tests `names`, run again by root closed to others each
-// way: each passes, and skips nothing that it does not skip as it is (run
-// again so, where it skips closed). Skipped, saying why, where a way to close
-// them cannot be made here.
-inline void expectRunClosed(const std::vector<std::string>& names) {
+// This program's tests `names`, run again by root as `closed` says: each
+// passes, and skips nothing that it does not skip as it is (run again so,
+// where it skips closed). Skipped, saying why, where that way cannot be made
+// here.
+inline void expectRunClosed(const std::vector<std::string>& names, const Closed& closed) {
     if (const std::string why = whyNotRoot("the tests that it runs again act as other users"); !why.empty()) GTEST_SKIP() << why;
     const std::string ran = "[==========] " + std::to_string(names.size()) + " test";
+    const ClosedRun run(closed);
+    if (const std::string why = run.whyNot(); !why.empty()) GTEST_SKIP() << "not run: " << closed.name << ": " << why;
+    const Ran r = run.tests(names);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(ran), std::string::npos) << "not each of the names is a test: " << r.out;
     std::optional<std::string> asTheyAre;  // the output of a run as they are, once one is needed
     std::string skipped;
-    // The build closed alone asks less than both closed: its copies then lie
-    // in TMPDIR, which others may reach. Where TMPDIR does not serve, the
-    // tests go on to the build's tmp folder, or /tmp where the build is closed.
-    const Closed ways[] = {
-        {"TMPDIR in a folder closed to others", Temp::closed, false},
-        {"TMPDIR and the build in folders closed to others", Temp::closed, true},
-        {"TMPDIR that does not exist", Temp::missing, false},
-        {"TMPDIR whose path holds a line break", Temp::lineBreak, false},
-        {"TMPDIR another user's shared folder, the build closed to others", Temp::othersShared, true},
-    };
-    for (const Closed& closed : ways) {
-        SCOPED_TRACE(closed.name);
-        const ClosedRun run(closed);
-        if (const std::string why = run.whyNot(); !why.empty()) {
-            skipped += std::string("\n") + closed.name + ": " + why;
-            continue;
-        }
-        const Ran r = run.tests(names);
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
-        EXPECT_NE(r.out.find(ran), std::string::npos) << "not each of the names is a test: " << r.out;
-        for (const auto& [name, why] : skipsIn(r.out)) {
-            if (!asTheyAre) asTheyAre = ClosedRun({"as they are", Temp::asItIs, false}).tests(names).out;
-            const auto skips = skipsIn(*asTheyAre);
-            if (std::none_of(skips.begin(), skips.end(), [&](const auto& skip) { return skip.first == name; }))
-                ADD_FAILURE() << name << " skips here, but not as it is: " << why;
-            else if (skipped.find("\n" + name + ": ") == std::string::npos)
-                skipped += "\n" + name + ": " + why;
-        }
+    for (const auto& [name, why] : skipsIn(r.out)) {
+        if (!asTheyAre) asTheyAre = ClosedRun({"as they are", Temp::asItIs, false}).tests(names).out;
+        const auto skips = skipsIn(*asTheyAre);
+        if (std::none_of(skips.begin(), skips.end(), [&](const auto& skip) { return skip.first == name; }))
+            ADD_FAILURE() << name << " skips here, but not as it is: " << why;
+        else
+            skipped += "\n" + name + ": " + why;
     }
     if (!skipped.empty()) GTEST_SKIP() << "not run:" << skipped;
 }

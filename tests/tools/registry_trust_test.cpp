@@ -1425,7 +1425,9 @@ TEST(RegistryTrust, AServerFileOnTheRegistrysWordIsHeldToItsRule) {
 // clone under /root), and where TMPDIR does not serve, as they do elsewhere:
 // what uid 65534 runs and reaches lies in folders of the tests' own that it
 // may reach.
-TEST(RegistryTrust, ItsTestsRunWhereTheTemporaryFolderAndTheBuildAreClosedToOthers) {
+class RegistryTrustClosed : public testing::TestWithParam<ddsupport::Closed> {};
+
+TEST_P(RegistryTrustClosed, ItsTestsRunWhereTheTemporaryFolderAndTheBuildAreClosedToOthers) {
     std::vector<std::string> tests = {"RegistryTrust.ARegistryThatAnotherUserOwnsOrMayChangeIsRefused",
                                       "RegistryTrust.WhereNoCommandWouldWorkTheRefusalSaysWhy",
                                       "RegistryTrust.AServerFileOnTheRegistrysWordIsHeldToItsRule"};
@@ -1434,5 +1436,7 @@ TEST(RegistryTrust, ItsTestsRunWhereTheTemporaryFolderAndTheBuildAreClosedToOthe
         tests.push_back("Shells/PastedInto.TheCommandThatARefusalGivesRootDoesWhatWasRefused/" + shell.name);
         break;
     }
-    ddsupport::expectRunClosed(tests);
+    ddsupport::expectRunClosed(tests, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, RegistryTrustClosed, testing::ValuesIn(ddsupport::closedWays()), ddsupport::ClosedWayName());
