@@ -207,6 +207,17 @@ void registry(const fs::path& p, uid_t owner, mode_t mode, std::optional<gid_t> 
     }
 }
 
+// A row's setup: a registry that names the marker server (`registry`), at
+// home/registry in the folder home of `homeOwner`; the registry's path.
+std::function<std::string(const fs::path& t)> inHome(uid_t homeOwner, uid_t owner, mode_t mode,
+                                                      std::optional<gid_t> group = std::nullopt) {
+    return [=](const fs::path& t) {
+        folder(t / "home", homeOwner, 0755);
+        registry(t / "home/registry", owner, mode, group);
+        return (t / "home/registry").string();
+    };
+}
+
 // Each row's setup in a folder of its own, then register, --class and
 // unregister as the row's user: refused as the row says, nothing changed and
 // nothing loaded, with the remedy and the command that runs as the owner;
@@ -314,11 +325,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
          "the folder {t}/home belongs to uid 65534", "", u, true, true, "{t}/home/new/registry"},
         // Root's file, which its owner's copy alone could keep.
         {"root's registry in another user's folder", root,
-         [&](const fs::path& t) {
-             folder(t / "home", u, 0755);
-             registry(t / "home/registry", root, 0644);
-             return t / "home/registry";
-         },
+         inHome(u, root, 0644),
          "the folder {t}/home belongs to uid 65534", ownRegistry, u, true, false, "{t}/home/registry"},
         {"another user's link as the registry, to root's file", root,
          [&](const fs::path& t) {
@@ -428,12 +435,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
         // is the user's own.
         {.name = "as a user, another user's registry in the user's folder",
          .runs = u,
-         .make =
-             [&](const fs::path& t) {
-                 folder(t / "home", u, 0755);
-                 registry(t / "home/registry", v, 0644, nobodysGroup);
-                 return t / "home/registry";
-             },
+         .make = inHome(u, v, 0644, nobodysGroup),
          .refusal = "it belongs to uid 65533",
          .remedy = "remove it (rm -f '{t}/home/registry') or have root give it to you (chown -h nobody '{t}/home/registry'), "
                    "or " + ownRegistry,
@@ -442,12 +444,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
         // Given by number where the user database may not know the user.
         {.name = "as uid 65533, another user's registry in the user's folder",
          .runs = v,
-         .make =
-             [&](const fs::path& t) {
-                 folder(t / "home", v, 0755);
-                 registry(t / "home/registry", u, 0644, 65534);
-                 return t / "home/registry";
-             },
+         .make = inHome(v, u, 0644, 65534),
          .refusal = "it belongs to uid 65534 (nobody)",
          .remedy = "remove it (rm -f '{t}/home/registry') or have root give it to you (chown -h 65533 '{t}/home/registry'), "
                    "or " + ownRegistry,
@@ -457,12 +454,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
         // the user's to read: the user removes it.
         {.name = "as a user, another user's registry that the user may not read, in the user's folder",
          .runs = u,
-         .make =
-             [&](const fs::path& t) {
-                 folder(t / "home", u, 0755);
-                 registry(t / "home/registry", v, 0600, nobodysGroup);
-                 return t / "home/registry";
-             },
+         .make = inHome(u, v, 0600, nobodysGroup),
          .refusal = "it belongs to uid 65533",
          .remedy = "remove it (rm -f '{t}/home/registry'), or " + ownRegistry,
          .followedByRoot = "rm -f '{t}/home/registry'",
@@ -625,13 +617,7 @@ TEST(RegistryTrust, AUserWhoseGroupIsNotItsUidIsGivenWhatKeepsEveryonesAccess) {
     const std::string ownRegistry = "set DD_PLATFORM_REGISTRY to a registry of your own";
     const uid_t v = kSomeoneElse;
     const gid_t others = 65534;  // a group that w is not in
-    auto inWsHome = [&](mode_t mode, gid_t group) {
-        return [=, uid = w->uid](const fs::path& t) {
-            folder(t / "home", uid, 0755);
-            registry(t / "home/registry", v, mode, group);
-            return t / "home/registry";
-        };
-    };
+    auto inWsHome = [&](mode_t mode, gid_t group) { return inHome(w->uid, v, mode, group); };
     const std::string removeIt = "remove it (rm -f '{t}/home/registry')";
     const std::vector<Row> rows = {
         {.name = "another user's registry that everyone may read",
