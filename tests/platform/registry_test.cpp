@@ -1173,11 +1173,14 @@ TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) 
         ASSERT_TRUE(fs::remove(path_));
         ASSERT_TRUE(fs::remove(folder));
     };
-    const fs::path moved = dir_ / "moved";
+    const fs::path moved = dir_ / "moved", whole = dir_ / "whole";
+    // The new folder takes the name with its registry in it: a writer that
+    // locks in between must find the registry that the case expects.
     auto replaceFolder = [&] {
+        fs::create_directory(whole);
+        put((whole / "registry").string(), kForeign + "\n");
         fs::rename(folder, moved);
-        fs::create_directory(folder);
-        put(path_, kForeign + "\n");
+        fs::rename(whole, folder);
     };
     const Case cases[] = {
         {"lock file left alone", [] {}, "ok", "both"},
