@@ -866,11 +866,17 @@ TEST(RegistryTrust, ACommandThatRootIsGivenFollowsNoLinkThatTheUserPlants) {
         const ddsupport::ScopedEnv rowRegistry("DD_PLATFORM_REGISTRY", lay());
         const Ran refused = ddhostAs(u, row.op);
         ASSERT_EQ(refused.status, 5) << refused.err;
-        if (row.commands.empty()) {
-            EXPECT_EQ(refused.err.find("have root"), std::string::npos) << refused.err;
+        // Root's commands as the refusal gives them: "have root run C", or
+        // each "(C)" after "have root", up to ", or".
+        std::vector<std::string> given, expected;
+        for (size_t at = 0; (at = refused.err.find("have root", at)) != std::string::npos; ++at) {
+            const std::string part = refused.err.substr(at, refused.err.find_first_of(",\n", at) - at);
+            if (part.rfind("have root run ", 0) == 0) given.push_back(part.substr(14));
+            for (size_t open = 0; (open = part.find('(', open)) != std::string::npos; ++open)
+                given.push_back(part.substr(open + 1, part.find(')', open) - open - 1));
         }
-        for (const std::string& command : row.commands)
-            EXPECT_NE(refused.err.find(withT(command)), std::string::npos) << refused.err;
+        for (const std::string& command : row.commands) expected.push_back(withT(command));
+        EXPECT_EQ(given, expected) << refused.err;
         // The user's moves, each as a script with the command's path as $0.
         struct Move {
             std::string name, script, to;
@@ -881,10 +887,10 @@ TEST(RegistryTrust, ACommandThatRootIsGivenFollowsNoLinkThatTheUserPlants) {
             moves.push_back({std::string("a hard link at the last part to ") + name, replace + "ln -- \"$1\" \"$0\"", name});
         moves.push_back({"a symbolic link in the place of a folder on the way", "", ""});
         // Each move before each command, pasted into each shell in turn.
-        for (const std::string& command : row.commands)
+        for (const std::string& command : given)
             for (const Move& move : moves) {
                 const auto& shell = shells[pastes++ % shells.size()];
-                SCOPED_TRACE(withT(command) + ", after " + move.name + ", in " + shell.name);
+                SCOPED_TRACE(command + ", after " + move.name + ", in " + shell.name);
                 lay();
                 if (move.script.empty()) {
                     // The innermost folder that the user may move aside.
@@ -899,7 +905,7 @@ TEST(RegistryTrust, ACommandThatRootIsGivenFollowsNoLinkThatTheUserPlants) {
                 }
                 const auto before = tree(others);
                 std::vector<std::string> argv = shell.found();
-                argv.insert(argv.end(), {"-c", withT(command)});
+                argv.insert(argv.end(), {"-c", command});
                 ddsupport::run(argv, 0);
                 EXPECT_EQ(tree(others), before);
             }
