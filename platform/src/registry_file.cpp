@@ -97,10 +97,20 @@ std::string regroupRemedy(const struct stat& st, const std::string& path) {
                "group of yours with the rights that you choose for it, or set DD_PLATFORM_REGISTRY to a registry of your own";
     }
     const auto chgrp = commandOn("chgrp " + group, path);
-    if (!chgrp) return "give it a group of yours, such as " + group + " (" + noCommandFor(path) + ")";
     const mode_t taken = groupBits & ~otherBits;
-    if (!taken) return *chgrp;
-    return *commandOn("chmod g-" + letters(taken), path) + " && " + *chgrp;
+    if (!taken) return chgrp.value_or("give it a group of yours, such as " + group + " (" + noCommandFor(path) + ")");
+    // "read and write": what the old group's members lose, and why they must.
+    std::string rights;
+    for (const auto& [bit, verb] : {std::pair{mode_t(4), "read"}, {mode_t(2), "write"}, {mode_t(1), "run"}})
+        if (taken & bit) rights += (rights.empty() ? "" : " and ") + std::string(verb);
+    const std::string why = "this takes the right" + std::string(taken & (taken - 1) ? "s" : "") + " to " + rights +
+                            " it from the members of the group " + groupWord(st.st_gid) + ", so that the group " + group +
+                            " gives " + (taken & (taken - 1) ? "them" : "it") +
+                            " to no one who lacked it before: a write keeps the registry's group, and you may give it "
+                            "only a group of yours";
+    if (!chgrp) return "take from its group the right" + std::string(taken & (taken - 1) ? "s" : "") + " to " + rights +
+                       " it and give it a group of yours, such as " + group + " (" + noCommandFor(path) + "; " + why + ")";
+    return *commandOn("chmod g-" + letters(taken), path) + " && " + *chgrp + " (" + why + ")";
 }
 
 // Gives the new copy the old file's group (its owner, the user running, it
@@ -182,7 +192,9 @@ std::optional<Lacking> folderLacking(const Place& place) {
 std::string deniedRemedy(const std::vector<Lacking>& lacking) {
     for (const Lacking& l : lacking)
         if (l.err != EACCES || l.st.st_uid != ::geteuid())
-            return S_ISDIR(l.st.st_mode) ? subject().instead : "set DD_PLATFORM_REGISTRY to a registry of your own";
+            return S_ISDIR(l.st.st_mode) ? subject().instead
+                                         : (l.err == EACCES ? removedFirst(l.st, l.path) : "") +
+                                               "set DD_PLATFORM_REGISTRY to a registry of your own";
     std::string commands, rights, unquotable;
     for (const Lacking& l : lacking) {
         const auto chmod = commandOn("chmod u+" + l.rights, l.path);

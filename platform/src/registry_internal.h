@@ -188,6 +188,11 @@ bool trusted(uid_t uid);
 void ensureTrusted(const struct stat& st, Step step, const std::string& path, const std::string& registry);
 void ensureTrusted(int fd, Step step, const std::string& path, const std::string& registry);
 
+// "remove it (rm -f R), or " for a registry file `st` at `path` that is not
+// the user running's (root's, where the rule trusts it) but that it may
+// remove (it may write and enter its folder); else nothing.
+std::string removedFirst(const struct stat& st, const std::string& path);
+
 // The group as a command takes it: its name, quoted as a shell word, or its
 // number where it has none (or none that a shell word gives).
 std::string groupWord(gid_t gid);

@@ -155,34 +155,43 @@ std::optional<std::string> realPath(const std::string& path) {
     return out;
 }
 
-// Whether the system keeps a user from linking, by a name of its own, a file
-// that it neither owns nor may read and write (fs.protected_hardlinks).
-bool hardLinksProtected() {
-    std::ifstream file("/proc/sys/fs/protected_hardlinks");
-    std::string text;
-    return std::getline(file, text) && text == "1";
-}
+// What a command that root is given acts on: rm -f on the last part itself;
+// chmod on what that part leads to; chown -h on the last part itself, handing
+// over what it is, or the file that a hard link there names.
+enum class RootCommand { removes, changesMode, givesAway };
 
-// The path for a command that root is to run, pasted from a message that the
-// user running reads: its real absolute path, where no one but root could
-// send the command elsewhere meanwhile. chown -h, which gives away what it
-// finds at the last part, is given only where whoever could put something
-// there could not put a hard link to another's file.
-std::optional<std::string> forRoot(const std::string& path, ActsOn acts, bool givesAway = false) {
+// The path for a command that root is to run, pasted from a message that
+// another user reads, judged from the side of every user but root, the one
+// it is for included. Before the paste they may rename or replace what they
+// may, plant a symbolic link, or a hard link to any file that they may link
+// (fs.protected_hardlinks lets a user link any file that it may read and
+// write, whoever owns it), and change their own files. So the command names
+// the real absolute path, no one but root may change a folder on the way,
+// and no one but root may put anything at the last part where the command
+// would reach through it: a link that chmod follows, or a hard link whose
+// file chmod or chown -h would change. chown -h takes the last part's folder
+// root's and closed to others, sticky or not. rm -f removes what is planted,
+// and a file that a hard link names keeps its other names. None where that
+// cannot be had: the remedy then says what to do instead.
+std::optional<std::string> forRoot(const std::string& path, RootCommand command) {
     const auto real = realPath(path);
-    if (!real || whoElseMayChange(*real, {}, acts)) return std::nullopt;
-    if (givesAway && whoElseMayChange(*real, {}, ActsOn::target) && !hardLinksProtected()) return std::nullopt;
+    if (!real || whoElseMayChange(*real, {}, command == RootCommand::removes ? ActsOn::entry : ActsOn::target))
+        return std::nullopt;
+    struct stat folder {};
+    if (command == RootCommand::givesAway &&
+        (::lstat(folderOf(*real).c_str(), &folder) != 0 || folder.st_uid != 0 || (folder.st_mode & (S_IWGRP | S_IWOTH))))
+        return std::nullopt;
     return real;
 }
 
 // "chmod go-w PATH", which root runs where root owns it and we are not root;
-// none where another user could send root's chmod elsewhere.
+// none where another user could make root's chmod change another file.
 std::optional<std::string> chmodGoW(const struct stat& st, const std::string& path) {
     if (st.st_uid == ::geteuid()) {
         if (const auto chmod = commandOn("chmod go-w", path)) return *chmod;
         return "take the right to write it from its group and others (" + noCommandFor(path) + ")";
     }
-    const auto real = forRoot(path, ActsOn::target);
+    const auto real = forRoot(path, RootCommand::changesMode);
     if (!real) return std::nullopt;
     if (const auto chmod = commandOn("chmod go-w", *real)) return "have root run " + *chmod;
     return "have root take the right to write it from its group and others (" + noCommandFor(*real) + ")";
@@ -351,6 +360,11 @@ bool mayRemove(const std::string& path) { return ::faccessat(AT_FDCWD, folderOf(
 
 }  // namespace
 
+std::string removedFirst(const struct stat& st, const std::string& path) {
+    if (&subject() != &kRegistrySubject || st.st_uid == ::geteuid() || S_ISDIR(st.st_mode) || !mayRemove(path)) return "";
+    return "remove it (" + commandOn("rm -f", path).value_or(noCommandFor(path)) + "), or ";
+}
+
 const Subject kRegistrySubject{"registry", "set DD_PLATFORM_REGISTRY to a registry in a folder of your own"};
 const Subject kServerFileSubject{"server file",
                                  "register a server file that only you or root may change (one that cmake --install put "
@@ -407,7 +421,7 @@ void ensureTrusted(const struct stat& st, Step step, const std::string& path, co
         case Step::registry:
             refuse(registry, everyone ? "everyone may write it" : "its group may write it",
                    chmodGoW(st, path).value_or(&subject() == &kRegistrySubject
-                                                   ? "set DD_PLATFORM_REGISTRY to a registry of your own"
+                                                   ? removedFirst(st, path) + "set DD_PLATFORM_REGISTRY to a registry of your own"
                                                    : instead()));
         case Step::link:
         case Step::lockFile: return;
@@ -425,8 +439,8 @@ namespace {
 // How the registry file of another user, which its owner cannot write where
 // it is, is removed or given to the user running, as far as either can be
 // done safely: "remove it (rm -f R) or have root give it to you (chown -h u
-// R), or "; empty where neither can. Root's commands name the real path, and
-// only where no one but root could send them elsewhere (forRoot). The file is
+// R), or "; empty where neither can. Root's commands are as forRoot gives
+// them: chown -h only in a folder that no one but root may write. The file is
 // given only to a user who may read it already, with a group that the user's
 // writes can keep and that changes no one else's access: the group that it
 // has where the user is in it, else the user's own where the group's bits
@@ -434,9 +448,9 @@ namespace {
 std::string removedOrGiven(const OwnedByOther& refusal, bool mapped) {
     const std::string& path = refusal.path;
     const bool root = ::geteuid() == 0, removes = root || mayRemove(path);
-    const auto byRoot = removes ? std::optional(path) : forRoot(path, ActsOn::entry);
+    const auto byRoot = removes ? std::optional(path) : forRoot(path, RootCommand::removes);
     std::optional<std::string> to;  // whom chown -h makes it, and its group
-    const auto given = root ? std::optional(path) : forRoot(path, ActsOn::entry, true);
+    const auto given = root ? std::optional(path) : forRoot(path, RootCommand::givesAway);
     struct stat st {};
     if (mapped && given && ::stat(path.c_str(), &st) == 0 && (root || ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0)) {
         const Account us = accountOf(::geteuid(), ::getegid());
@@ -511,7 +525,7 @@ std::string explained(const OwnedByOther& refusal, Access access, const std::vec
         if (mayRemove(refusal.path)) {
             remedy = "remove it when no writer runs, e.g. " + commandOn("rm -f", refusal.path).value_or(noCommandFor(refusal.path)) +
                      ", or " + own;
-        } else if (const auto real = forRoot(refusal.path, ActsOn::entry)) {
+        } else if (const auto real = forRoot(refusal.path, RootCommand::removes)) {
             remedy = "have root remove it when no writer runs (" + commandOn("rm -f", *real).value_or(noCommandFor(*real)) +
                      "), or " + own;
         } else {

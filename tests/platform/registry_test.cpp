@@ -361,6 +361,7 @@ struct Row {
     // the user who runs the row; the operation then works, and the checked
     // file holds `remedied` (after register, after unregister).
     std::string remedy = "";
+    std::string remedyNote = "";  // what the message says after the remedy's command
     std::array<std::string, 2> remedied = {};
 };
 
@@ -458,7 +459,7 @@ protected:
             EXPECT_TRUE(snapshot(registry) == path0) << "the registry changed";
             EXPECT_TRUE(snapshot(checked) == file0) << "the file changed";
             if (!row.remedy.empty()) {
-                EXPECT_TRUE(r.error.ends_with("; " + row.remedy)) << r.error;
+                EXPECT_TRUE(r.error.ends_with("; " + row.remedy + row.remedyNote)) << r.error;
                 const Result followed =
                     attempt([&] { return std::system(row.remedy.c_str()) == 0 ? S_OK : E_FAIL; }, row.unprivileged);
                 EXPECT_EQ(followed.hr, S_OK) << row.remedy;
@@ -583,9 +584,15 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
     // The group that the user who runs the row runs in, by its name where it has one.
     const gid_t runsIn = ::geteuid() == 0 ? ddsupport::groupOf(kNobody) : ::getegid();
     const group* runs = ::getgrgid(runsIn);
-    const std::string chgrp = "chgrp " + (runs ? platform::shellQuoted(runs->gr_name).value() : std::to_string(runsIn)) + " " +
-                              platform::shellQuotedPath((dir_ / "registry").string()).value();
+    const std::string runsInWord = runs ? platform::shellQuoted(runs->gr_name).value() : std::to_string(runsIn);
+    const std::string chgrp = "chgrp " + runsInWord + " " + platform::shellQuotedPath((dir_ / "registry").string()).value();
+    // Whose right the regroup takes, and why.
+    const std::string readTaken = " (this takes the right to read it from the members of the group " + anotherGroupWord +
+                                  ", so that the group " + runsInWord +
+                                  " gives it to no one who lacked it before: a write keeps the registry's group, and you "
+                                  "may give it only a group of yours)";
     const std::string lockWord = platform::shellQuotedPath((dir_ / "registry.lock").string()).value();  // in a command
+    const std::string rmRegistry = "rm -f " + platform::shellQuotedPath((dir_ / "registry").string()).value();
     const std::string twoLinks = "it has 2 hard links, and replacing it would part them; remove its other links, or set "
                                "DD_PLATFORM_REGISTRY to another registry";
     const std::string gone = std::to_string(goneProcess());
@@ -712,12 +719,13 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
         {.name = "the user's own registry, in another group that may read it",
          .make = inAnotherGroup(0640),
          .checked = "registry",
-         .onRegister = ::geteuid() == 0 ? fails(groupNotKept + chmodOwn("g-r", "registry") + " && " + chgrp)
+         .onRegister = ::geteuid() == 0 ? fails(groupNotKept + chmodOwn("g-r", "registry") + " && " + chgrp + readTaken)
                                         : yields(F + "\n" + A + "\n" + B + "\n"),
-         .onUnregister = ::geteuid() == 0 ? fails(groupNotKept + chmodOwn("g-r", "registry") + " && " + chgrp)
+         .onUnregister = ::geteuid() == 0 ? fails(groupNotKept + chmodOwn("g-r", "registry") + " && " + chgrp + readTaken)
                                           : yields(F + "\n"),
          .unprivileged = true,
          .remedy = chmodOwn("g-r", "registry") + " && " + chgrp,
+         .remedyNote = readTaken,
          .remedied = written},
         // Others may read it, its group may not: with a group of the user's,
         // either that group's members or those of its own would read it
@@ -733,11 +741,31 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          .onUnregister = ::geteuid() == 0 ? fails(groupNotKept + "its group " + anotherGroupWord + " may not read it")
                                           : yields(F + "\n"),
          .unprivileged = true},
-        // Root's, which only root's copy could keep: a registry of one's own.
+        // Root's, which only root's copy could keep, in the user's folder:
+        // the user may remove it, else a registry of one's own.
         {"root's registry, which the user may not write", file(F + "\n" + A + "\n"), "registry",
-         ::geteuid() == 0 ? fails(denied("write the registry", "", "registry") + "set DD_PLATFORM_REGISTRY to a registry of your own")
+         ::geteuid() == 0 ? fails(denied("write the registry", "", "registry") + "remove it (" + rmRegistry +
+                                  "), or set DD_PLATFORM_REGISTRY to a registry of your own")
                           : yields(F + "\n" + A + "\n" + B + "\n"),
-         ::geteuid() == 0 ? fails(denied("write the registry", "", "registry")) : yields(F + "\n"), true},
+         ::geteuid() == 0 ? fails(denied("write the registry", "", "registry") + "remove it (" + rmRegistry + ")")
+                          : yields(F + "\n"),
+         true},
+        {"root's registry, which the user may not read", file(F + "\n" + A + "\n", 0600), "registry",
+         ::geteuid() == 0 ? fails(denied("read the registry", "", "registry") + "remove it (" + rmRegistry +
+                                  "), or set DD_PLATFORM_REGISTRY to a registry of your own")
+                          : yields(F + "\n" + A + "\n" + B + "\n"),
+         ::geteuid() == 0 ? fails(denied("read the registry", "", "registry") + "remove it (" + rmRegistry + ")")
+                          : yields(F + "\n"),
+         true},
+        // Where the user may not write the folder either, nothing is the user's to remove.
+        {"root's registry, which the user may not write, in a folder that the user may not write",
+         [&](const fs::path& dir) {
+             file(F + "\n" + A + "\n")(dir);
+             if (::geteuid() == 0) ::chmod(dir.c_str(), 0555);
+         },
+         "registry",
+         ::geteuid() == 0 ? fails("; set DD_PLATFORM_REGISTRY to a registry of your own") : yields(F + "\n" + A + "\n" + B + "\n"),
+         ::geteuid() == 0 ? fails("; set DD_PLATFORM_REGISTRY to a registry of your own") : yields(F + "\n"), true},
         {"a NUL byte", file(F + "\n" + std::string("x\0y\n", 4) + A + "\n"), "registry", fails("NUL byte"), fails("NUL byte")},
         {"a class id twice", file(F + "\n" + A + "\n" + kOldA + "\n"), "registry", fails("repeats the class id " + kA.str()),
          fails("repeats the class id")},

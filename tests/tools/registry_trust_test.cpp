@@ -194,6 +194,7 @@ struct Row {
     // The registry's group once every operation worked.
     std::optional<gid_t> groupAfter = std::nullopt;
     uid_t pastedBy = 0;
+    std::string refusedAs = "cannot use the registry ";  // how the message starts
 };
 
 const std::string kKept = "# kept\n";
@@ -247,7 +248,7 @@ void checkEachRow(const std::vector<Row>& rows) {
                 SCOPED_TRACE(op.back());
                 const Ran r = ddhostAs(row.runs, op);
                 EXPECT_EQ(r.status, 5) << r.err;
-                EXPECT_NE(r.err.find("cannot use the registry "), std::string::npos) << r.err;
+                EXPECT_NE(r.err.find(row.refusedAs), std::string::npos) << r.err;
                 EXPECT_NE(r.err.find(withT(row.refusal)), std::string::npos) << r.err;
                 // The owner is named, with the same command as the owner, only where the owner could do it.
                 const bool owners = row.owner && (op.back() == "info" ? row.ownerReads : row.ownerWrites);
@@ -431,25 +432,48 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
          "everyone may write its folder {t}/tmp (a shared folder may be on the way to a registry, but may not hold one)",
          ownFolder},
         // Its owner could not reach it through the user's folder: the user
-        // removes it, or root gives it to the user, keeping its group, which
-        // is the user's own.
+        // removes it. Root is not given it to hand over: the user could put a
+        // hard link to another's file in its place before the paste. The
+        // issue's case: the user's folder in root's, another user's registry
+        // in it, in the owner's group or in the user's.
         {.name = "as a user, another user's registry in the user's folder",
+         .runs = u,
+         .make = inHome(u, v, 0644),
+         .refusal = "it belongs to uid 65533",
+         .remedy = "remove it (rm -f '{t}/home/registry'), or " + ownRegistry,
+         .followedByRoot = "rm -f '{t}/home/registry'",
+         .pastedBy = u},
+        {.name = "as a user, another user's registry in the user's group, in the user's folder",
          .runs = u,
          .make = inHome(u, v, 0644, nobodysGroup),
          .refusal = "it belongs to uid 65533",
-         .remedy = "remove it (rm -f '{t}/home/registry') or have root give it to you (chown -h nobody '{t}/home/registry'), "
-                   "or " + ownRegistry,
-         .followedByRoot = "chown -h nobody '{t}/home/registry'",
-         .groupAfter = nobodysGroup},
-        // Given by number where the user database may not know the user.
+         .remedy = "remove it (rm -f '{t}/home/registry'), or " + ownRegistry,
+         .followedByRoot = "rm -f '{t}/home/registry'",
+         .pastedBy = u},
         {.name = "as uid 65533, another user's registry in the user's folder",
          .runs = v,
          .make = inHome(v, u, 0644, 65534),
          .refusal = "it belongs to uid 65534 (nobody)",
-         .remedy = "remove it (rm -f '{t}/home/registry') or have root give it to you (chown -h 65533 '{t}/home/registry'), "
-                   "or " + ownRegistry,
-         .followedByRoot = "chown -h 65533 '{t}/home/registry'",
-         .groupAfter = 65534},
+         .remedy = "remove it (rm -f '{t}/home/registry'), or " + ownRegistry,
+         .followedByRoot = "rm -f '{t}/home/registry'",
+         .pastedBy = v},
+        // Root's registry in the user's folder, which the user may not read,
+        // or write: the user removes it, and the next register makes its own.
+        {.name = "as a user, root's registry that the user may not read, in the user's folder",
+         .runs = u,
+         .make = inHome(u, root, 0600),
+         .refusal = "{t}/home/registry: Permission denied",
+         .remedy = "remove it (rm -f '{t}/home/registry'), or " + ownRegistry,
+         .followedByRoot = "rm -f '{t}/home/registry'",
+         .pastedBy = u,
+         .refusedAs = "cannot read the registry "},
+        {.name = "as a user, root's registry that everyone may write, in the user's folder",
+         .runs = u,
+         .make = inHome(u, root, 0666),
+         .refusal = "registry: everyone may write it",
+         .remedy = "remove it (rm -f '{t}/home/registry'), or " + ownRegistry,
+         .followedByRoot = "rm -f '{t}/home/registry'",
+         .pastedBy = u},
         // What the user may not read is neither given to it nor said to be
         // the user's to read: the user removes it.
         {.name = "as a user, another user's registry that the user may not read, in the user's folder",
@@ -476,7 +500,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "home/registry\n";
          },
          "it belongs to uid 65533",
-         "remove it or have root give it to you (no command is given, as the path {t}/home/registry\\x0a " +
+         "remove it (no command is given, as the path {t}/home/registry\\x0a " +
              std::string(platform::kNoShellWord) + "), or " + ownRegistry},
         // Removed or given to the user, it could be read but not written:
         // its copy would go in root's folder, which the user may not write.
@@ -581,6 +605,24 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
     checkEachRow(rows);
 }
 
+// The user's name as chown takes it: by its name, else by number.
+std::string nameOrUid(uid_t uid) {
+    const passwd* pw = ::getpwuid(uid);
+    return pw ? platform::shellQuoted(pw->pw_name).value() : std::to_string(uid);
+}
+
+// Why someone other than root could change a folder on the way to `path`,
+// or nothing: the tests below need root's commands to be offered there.
+std::string whyOthersMayChangeTheWayTo(const fs::path& path) {
+    for (fs::path at = fs::canonical(path);; at = at.parent_path()) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) return "cannot look at " + at.string();
+        if (st.st_uid != 0 || ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX)))
+            return at.string() + " is not root's alone, so no command for root is given below it";
+        if (at == at.root_path()) return "";
+    }
+}
+
 // A user of the user database whose group is not its uid (Debian's games,
 // say): its name, uid and group.
 struct User {
@@ -605,7 +647,10 @@ std::optional<User> userWhoseGroupIsNotItsUid() {
 // only where no one else may then do more or less with it than before: with
 // the user's own group where the registry's group may do what others may,
 // keeping its group where the user is in it, and not at all where the user
-// may not read it or the group's rights and the others' differ. Root runs as
+// may not read it or the group's rights and the others' differ. Root gives
+// it only in a folder where no one but root may put anything: a lookup's, as
+// a write would need the folder too, where its owner may not read it (a
+// folder on the way lets the user's group in, not the owner). Root runs as
 // that user in its own group.
 TEST(RegistryTrust, AUserWhoseGroupIsNotItsUidIsGivenWhatKeepsEveryonesAccess) {
     if (const std::string why = ddsupport::whyNotRoot("every row gives files other owners, or runs as another user");
@@ -615,31 +660,61 @@ TEST(RegistryTrust, AUserWhoseGroupIsNotItsUidIsGivenWhatKeepsEveryonesAccess) {
     if (!w) GTEST_SKIP() << "the user database has no user whose group is not its uid";
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     const std::string ownRegistry = "set DD_PLATFORM_REGISTRY to a registry of your own";
-    const uid_t v = kSomeoneElse;
     const gid_t others = 65534;  // a group that w is not in
-    auto inWsHome = [&](mode_t mode, gid_t group) { return inHome(w->uid, v, mode, group); };
-    const std::string removeIt = "remove it (rm -f '{t}/home/registry')";
+    if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
+    {
+        const ddsupport::PrivateFolder top("ddhost-given-", 0755, Reach::others);
+        if (const std::string why = whyOthersMayChangeTheWayTo(top.path()); !why.empty()) GTEST_SKIP() << why;
+        const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", std::nullopt);
+        struct Given {
+            const char* name;
+            mode_t mode;
+            gid_t group;
+            std::string chown;  // what root is given; empty: nothing
+        };
+        const std::string removeIt = "have root remove it (rm -f '{t}/gate/registry')";
+        const Given rows[] = {
+            {"another user's registry that everyone may read", 0644, others, "chown -h " + w->name + ": '{t}/gate/registry'"},
+            {"another user's registry that the user's group may read", 0640, w->gid,
+             "chown -h " + w->name + " '{t}/gate/registry'"},
+            // The user's group would gain what its own group may do.
+            {"another user's registry that the user may not read", 0640, others, ""},
+            // The user's group would lose what others may do.
+            {"another user's registry that others may read, its group not", 0604, others, ""},
+        };
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            const Given& row = rows[i];
+            SCOPED_TRACE(row.name);
+            const fs::path t = top.path() / ("row" + std::to_string(i)), reg = t / "gate/registry";
+            auto withT = [&](const std::string& text) { return ddsupport::filledIn(text, t.string()); };
+            fs::create_directory(t);
+            // Root's folder that w's group may enter, and the registry's owner, nobody, may not.
+            folder(t / "gate", 0, 0750);
+            EXPECT_EQ(::chown((t / "gate").c_str(), 0, w->gid), 0);
+            file(reg, kNobody, row.mode, kClassId + "\t" + kClassName + "\t" + serverPath() + "\tApartment\n");
+            EXPECT_EQ(::chown(reg.c_str(), kNobody, row.group), 0);
+            const ddsupport::ScopedEnv rowRegistry("DD_PLATFORM_REGISTRY", reg.string());
+            const std::vector<std::string> op = {"--class", kClassName, "info"};
+            const Ran refused = ddhostAs(w->uid, op);
+            EXPECT_EQ(refused.status, 5) << refused.err;
+            const std::string remedy =
+                row.chown.empty() ? removeIt : removeIt.substr(0, removeIt.size() - 1) + ") or give it to you (" + row.chown + ")";
+            EXPECT_NE(refused.err.find("it belongs to uid 65534 (nobody); " + withT(remedy) + ", or " + ownRegistry + "\n"),
+                      std::string::npos)
+                << refused.err;
+            if (row.chown.empty()) continue;
+            const Ran pasted = ddsupport::run({"/bin/sh", "-c", withT(row.chown)}, 0);
+            ASSERT_EQ(pasted.status, 0) << pasted.err;
+            const Ran found = ddhostAs(w->uid, op);
+            EXPECT_EQ(found.status, 0) << found.err;
+            struct stat st {};
+            ASSERT_EQ(::stat(reg.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, w->uid);
+            EXPECT_EQ(st.st_gid, w->gid);
+            EXPECT_EQ(st.st_mode & 07777, row.mode);
+        }
+    }
     const std::vector<Row> rows = {
-        {.name = "another user's registry that everyone may read",
-         .runs = w->uid,
-         .make = inWsHome(0644, others),
-         .refusal = "it belongs to uid 65533",
-         .remedy = removeIt + " or have root give it to you (chown -h " + w->name + ": '{t}/home/registry'), or " + ownRegistry,
-         .followedByRoot = "chown -h " + w->name + ": '{t}/home/registry'",
-         .groupAfter = w->gid},
-        {.name = "another user's registry that the user's group may read",
-         .runs = w->uid,
-         .make = inWsHome(0640, w->gid),
-         .refusal = "it belongs to uid 65533",
-         .remedy = removeIt + " or have root give it to you (chown -h " + w->name + " '{t}/home/registry'), or " + ownRegistry,
-         .followedByRoot = "chown -h " + w->name + " '{t}/home/registry'",
-         .groupAfter = w->gid},
-        // The user's group would gain what its own group may do.
-        {"another user's registry that the user may not read", w->uid, inWsHome(0640, others), "it belongs to uid 65533",
-         removeIt + ", or " + ownRegistry},
-        // The user's group would lose what others may do.
-        {"another user's registry that others may read, its group not", w->uid, inWsHome(0604, others),
-         "it belongs to uid 65533", removeIt + ", or " + ownRegistry},
         {.name = "as root, the user's registry",
          .runs = 0,
          .make =
@@ -662,39 +737,179 @@ TEST(RegistryTrust, AUserWhoseGroupIsNotItsUidIsGivenWhatKeepsEveryonesAccess) {
     checkEachRow(rows);
 }
 
-// The command that root is given to hand the user a registry changes only
-// the owner of what the user may put in its place meanwhile: a link to a
-// file of root's stays a link, and root's file stays root's.
+// A refusal that may give root commands, pasted after the user whom they
+// name has made its moves.
+struct RootRow {
+    const char* name;
+    std::function<std::string(const fs::path& t)> make;  // the registry path
+    std::vector<std::string> op;                         // ddhost's arguments
+    std::string path;                                    // what the commands name, '{t}/...'
+    std::vector<std::string> commands;                   // root's, as the refusal gives them; none: none is given
+};
+
+// A command that a refusal gives root changes nothing but what it names,
+// whatever the user whom it names did meanwhile: it puts, where it may, a
+// symbolic link to root's file at the last part or at a folder on the way, or
+// a hard link at the last part to root's file of mode 0666, to root's file of
+// mode 0660 in a group of the user's, or to another user's file of mode 0666
+// (fs.protected_hardlinks lets a user link any file that it may read and
+// write). Root pastes each command into each shell; every file of root's and
+// of others is then as it was. Where a move could make a command change
+// another file, no command is given at all: the user's folder in root's
+// folder that holds another user's registry, as the issue had it.
 TEST(RegistryTrust, ACommandThatRootIsGivenFollowsNoLinkThatTheUserPlants) {
     if (const std::string why = ddsupport::whyNotRoot("to give files other owners, and to run as another user"); !why.empty())
         GTEST_SKIP() << why;
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
     const ddsupport::PrivateFolder top("ddhost-planted-", 0755, Reach::others);
-    const fs::path home = top.path() / "home", reg = home / "registry", secret = top.path() / "secret";
-    folder(home, kNobody, 0755);
-    registry(reg, kSomeoneElse, 0644, ddsupport::groupOf(kNobody));
-    file(secret, 0, 0600, "root's\n");
-    const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", reg.string());
-    const Ran refused = ddhostAs(kNobody, {"--server", serverPath(), "register"});
-    ASSERT_EQ(refused.status, 5) << refused.err;
-    const std::string lead = "have root give it to you (";
-    const size_t at = refused.err.find(lead);
-    ASSERT_NE(at, std::string::npos) << refused.err;
-    const std::string command = refused.err.substr(at + lead.size(), refused.err.find(')', at) - at - lead.size());
-    const Ran planted = ddsupport::run({"/bin/sh", "-c", "mv -- \"$0\" \"$0.v\" && ln -s -- \"$1\" \"$0\"", reg.string(),
-                                        secret.string()},
-                                       kNobody);
-    ASSERT_EQ(planted.status, 0) << planted.err;
-    const Ran pasted = ddsupport::run({"/bin/sh", "-c", command}, 0);
-    EXPECT_EQ(pasted.status, 0) << command << ": " << pasted.err;
-    struct stat st {};
-    ASSERT_EQ(::lstat(secret.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 0u) << command;
-    EXPECT_EQ(st.st_gid, 0u) << command;
-    EXPECT_EQ(st.st_mode & 07777, 0600u) << command;
-    EXPECT_EQ(slurp(secret), "root's\n");
-    EXPECT_NE(ddsupport::run({"/bin/cat", secret.string()}, kNobody).status, 0) << "the user reads root's file";
+    if (const std::string why = whyOthersMayChangeTheWayTo(top.path()); !why.empty()) GTEST_SKIP() << why;
+    const uid_t root = 0, u = kNobody, v = kSomeoneElse;
+    const gid_t usGroup = ddsupport::groupOf(u);
+    const std::vector<std::string> classOp = {"--class", kClassName, "info"}, registerOp = {"--server", serverPath(), "register"};
+    const std::vector<RootRow> rows = {
+        // The issue's: the user's folder in root's folder, holding another
+        // user's registry. The user could plant a hard link there.
+        {"another user's registry in the user's folder in root's folder", inHome(u, v, 0644), registerOp,
+         "'{t}/home/registry'", {}},
+        {"the same, for --class", inHome(u, v, 0644), classOp, "'{t}/home/registry'", {}},
+        {"another user's registry in a folder of the user's within the user's folder",
+         [&](const fs::path& t) {
+             folder(t / "home", u, 0755);
+             folder(t / "home/dd", u, 0755);
+             registry(t / "home/dd/registry", v, 0644);
+             return t / "home/dd/registry";
+         },
+         registerOp, "'{t}/home/dd/registry'", {}},
+        // Root's registry that everyone may write, in the user's folder: a
+        // hard link there would send root's chmod to another file.
+        {"root's registry that everyone may write, in the user's folder", inHome(u, root, 0666), registerOp,
+         "'{t}/home/registry'", {}},
+        // Root's folder, closed to others: another user's registry that its
+        // owner may not read, but the user may (by its group).
+        {"another user's registry that its owner may not read, in root's folder",
+         [&](const fs::path& t) {
+             folder(t / "roots", root, 0755);
+             registry(t / "roots/registry", v, 0044, usGroup);
+             return t / "roots/registry";
+         },
+         classOp, "'{t}/roots/registry'",
+         {"rm -f '{t}/roots/registry'", "chown -h " + nameOrUid(u) + " '{t}/roots/registry'"}},
+        // Root's folder that the user's group may write, on the way.
+        {"a folder of root's on the way that the user's group may write",
+         [&](const fs::path& t) {
+             folder(t / "shared", root, 0775);
+             EXPECT_EQ(::chown((t / "shared").c_str(), root, usGroup), 0);
+             folder(t / "shared/home", u, 0755);
+             registry(t / "shared/home/registry", u, 0644);
+             return t / "shared/home/registry";
+         },
+         registerOp, "'{t}/shared'", {"chmod go-w '{t}/shared'"}},
+        // In a shared folder with the sticky bit, which no one else may take
+        // root's folder from.
+        {"a folder of root's that everyone may write, in a shared folder",
+         [&](const fs::path& t) {
+             folder(t / "tmp", root, 01777);
+             folder(t / "tmp/x", root, 0777);
+             folder(t / "tmp/x/home", u, 0755);
+             registry(t / "tmp/x/home/registry", u, 0644);
+             return t / "tmp/x/home/registry";
+         },
+         registerOp, "'{t}/tmp/x'", {"chmod go-w '{t}/tmp/x'"}},
+    };
+    std::vector<ddsupport::Shell> shells;
+    for (const auto& shell : ddsupport::pasteShells())
+        if (!shell.found().empty()) shells.push_back(shell);
+    if (shells.empty()) GTEST_SKIP() << "no shell of tests/support/shells.h is installed";
+    const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", std::nullopt);
+    // What the user may link or point to: root's, another user's.
+    struct Planted {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    };
+    const Planted files[] = {{"secret", root, 0, 0600},
+                             {"shared-0666", root, 0, 0666},
+                             {"group-0660", root, usGroup, 0660},
+                             {"v-0666", v, ddsupport::groupOf(v), 0666}};
+    size_t pastes = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const RootRow& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const fs::path t = top.path() / ("row" + std::to_string(i)), others = t / "others";
+        auto withT = [&](const std::string& text) { return ddsupport::filledIn(text, t.string()); };
+        const fs::path named = withT(row.path.substr(1, row.path.size() - 2));
+        // The row anew: its registry, and the files that root's commands must leave as they are, with a
+        // decoy for each folder of the user's that the user could replace with a link to it.
+        std::vector<std::pair<fs::path, fs::path>> decoys;
+        auto lay = [&] {
+            std::error_code ec;
+            fs::remove_all(t, ec);
+            fs::create_directory(t);
+            const std::string registryPath = row.make(t);
+            folder(others, root, 0755);
+            for (const Planted& f : files) {
+                file(others / f.name, f.owner, f.mode, std::string(f.name) + "\n");
+                EXPECT_EQ(::chown((others / f.name).c_str(), f.owner, f.group), 0);
+            }
+            decoys.clear();
+            for (fs::path at = named.parent_path(); at != t; at = at.parent_path()) {
+                const fs::path decoy = others / ("decoy" + std::to_string(decoys.size()));
+                const fs::path mirror = decoy / fs::relative(named, at);
+                fs::create_directories(mirror.parent_path());
+                file(mirror, root, 0644, "decoy\n");
+                decoys.emplace_back(at, decoy);
+            }
+            return registryPath;
+        };
+        const ddsupport::ScopedEnv rowRegistry("DD_PLATFORM_REGISTRY", lay());
+        const Ran refused = ddhostAs(u, row.op);
+        ASSERT_EQ(refused.status, 5) << refused.err;
+        // Root's commands as the refusal gives them: "have root run C", or
+        // each "(C)" after "have root", up to ", or".
+        std::vector<std::string> given, expected;
+        for (size_t at = 0; (at = refused.err.find("have root", at)) != std::string::npos; ++at) {
+            const std::string part = refused.err.substr(at, refused.err.find_first_of(",\n", at) - at);
+            if (part.rfind("have root run ", 0) == 0) given.push_back(part.substr(14));
+            for (size_t open = 0; (open = part.find('(', open)) != std::string::npos; ++open)
+                given.push_back(part.substr(open + 1, part.find(')', open) - open - 1));
+        }
+        for (const std::string& command : row.commands) expected.push_back(withT(command));
+        EXPECT_EQ(given, expected) << refused.err;
+        // The user's moves, each as a script with the command's path as $0.
+        struct Move {
+            std::string name, script, to;
+        };
+        const std::string replace = "mv -f -- \"$0\" \"$0.moved\" 2>/dev/null; rm -f -- \"$0\" 2>/dev/null; ";
+        std::vector<Move> moves = {{"a symbolic link at the last part", replace + "ln -s -- \"$1\" \"$0\"", "secret"}};
+        for (const char* name : {"shared-0666", "group-0660", "v-0666"})
+            moves.push_back({std::string("a hard link at the last part to ") + name, replace + "ln -- \"$1\" \"$0\"", name});
+        moves.push_back({"a symbolic link in the place of a folder on the way", "", ""});
+        // Each move before each command, pasted into each shell in turn.
+        for (const std::string& command : given)
+            for (const Move& move : moves) {
+                const auto& shell = shells[pastes++ % shells.size()];
+                SCOPED_TRACE(command + ", after " + move.name + ", in " + shell.name);
+                lay();
+                if (move.script.empty()) {
+                    // The innermost folder that the user may move aside.
+                    for (const auto& [at, decoy] : decoys)
+                        if (ddsupport::run({"/bin/sh", "-c", "mv -- \"$0\" \"$0.moved\" && ln -s -- \"$1\" \"$0\"",
+                                            at.string(), decoy.string()},
+                                           u)
+                                .status == 0)
+                            break;
+                } else {
+                    ddsupport::run({"/bin/sh", "-c", move.script, named.string(), (others / move.to).string()}, u);
+                }
+                const auto before = tree(others);
+                std::vector<std::string> argv = shell.found();
+                argv.insert(argv.end(), {"-c", command});
+                ddsupport::run(argv, 0);
+                EXPECT_EQ(tree(others), before);
+            }
+    }
 }
 
 }  // namespace
