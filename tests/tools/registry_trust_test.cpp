@@ -1163,7 +1163,14 @@ TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
     if (::getpwuid(kSomeoneElse)) GTEST_SKIP() << "uid 65533 has a name in the user database here";
-    const Example examples[] = {
+    // PATHs for root's ddhost: one without runuser, and one where uid 65534
+    // could change the runuser found.
+    const ddsupport::PrivateFolder paths("ddhost-paths-", 0755, Reach::others);
+    folder(paths.path() / "none", 0, 0755);
+    folder(paths.path() / "nobody's", kNobody, 0755);
+    if (const std::string runuser = commandPath("runuser"); !runuser.empty())
+        fs::copy_file(runuser, paths.path() / "nobody's/runuser");
+    std::vector<Example> examples = {
         {kSomeoneElse, kNobody, "home", false, "", "registry",
          "nobody: it would run through sudo, which refuses uid 65533, whom the user database does not know"},
         {0, kNobody, "home", false, "", "registry\n",
@@ -1178,7 +1185,23 @@ TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
          .registerSays = "cannot use the server file ",
          .alsoSays = "/v's build belongs to uid 65533\n",
          .programOwner = kSomeoneElse},
+        // Root's command runs through runuser, which must be there, and which
+        // no one else may change.
+        {.runner = 0,
+         .owner = kNobody,
+         .folder = "home",
+         .noCommand = "nobody: runuser is not found on PATH (root's command runs through runuser --pty, which gives it a "
+                      "terminal of its own and nothing of root's)",
+         .within = {"env", "PATH=" + (paths.path() / "none").string()}},
     };
+    if (!commandPath("runuser").empty())
+        examples.push_back({.runner = 0,
+                            .owner = kNobody,
+                            .folder = "home",
+                            .noCommand = "nobody: another user could change " + (paths.path() / "nobody's/runuser").string() +
+                                         ", which the command would run, before it is pasted: the folder " +
+                                         (paths.path() / "nobody's").string() + " belongs to uid 65534 (nobody)",
+                            .within = {"env", "PATH=" + (paths.path() / "nobody's").string()}});
     for (const Example& e : examples) {
         SCOPED_TRACE(e.noCommand);
         pasteEachExample(e, "/usr/bin:/bin");
