@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "files.h"
+#include "process.h"
 #include "scoped.h"
 #include "shells.h"
 
@@ -36,6 +37,17 @@ inline const std::vector<Shell>& interactiveShells() {
         {"ksh93", {"ksh93", "-i"}}, {"mksh", {"mksh", "-i"}},
     };
     return shells;
+}
+
+// Why script(1) cannot give a shell a terminal of its own here (not
+// installed, no pseudo-terminals to be had), or nothing.
+inline std::string whyNoTerminal() {
+    const std::string script = commandPath("script");
+    if (script.empty()) return "script(1) is not installed: no terminal of its own is made for the shell";
+    const Ran r = run({script, "-qfc", "true", "/dev/null"}, ::geteuid(), std::nullopt, Streams::fed(""));
+    if (r.status != 0)
+        return "script(1) cannot make a pseudo-terminal here (exit " + std::to_string(r.status) + "): " + r.out + r.err;
+    return "";
 }
 
 class Terminal {

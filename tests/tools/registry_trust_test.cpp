@@ -270,7 +270,12 @@ void checkEachRow(const std::vector<Row>& rows) {
                     : row.ownersRemedy.empty() ? "run as " + userText(*row.owner) + ", or " + ownRegistry
                                                : row.ownersRemedy;
                 EXPECT_NE(r.err.find("; " + withT(remedy) + "\n"), std::string::npos) << r.err;
-                if (owners)
+                if (owners && row.runs == 0 && ddsupport::commandPath("runuser").empty())  // root's runs through it
+                    EXPECT_NE(r.err.find("\nddhost: no command is given to run this as " + userText(*row.owner) +
+                                         ": runuser is not found on PATH"),
+                              std::string::npos)
+                        << r.err;
+                else if (owners)
                     EXPECT_NE(r.err.find("\nddhost: " + toRunAs(row.runs, *row.owner) +
                                          exampleFor(row.runs, *row.owner, withT(row.ownersRegistry), op) + "\n"),
                               std::string::npos)
@@ -909,6 +914,18 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
     }
 }
 
+// Why root's command cannot run here: runuser is not installed, or cannot
+// run a program as uid 65534 in a terminal of its own; or nothing.
+std::string whyNoRunuser() {
+    const std::string runuser = commandPath("runuser"), program = commandPath("true");
+    if (runuser.empty()) return "runuser is not installed: root's command runs through it";
+    const Ran r = ddsupport::run({"env", "-i", runuser, "--pty", "-u", userText(kNobody), "--", program});
+    if (r.status != 0)
+        return "runuser cannot run a program as " + userText(kNobody) + " in a terminal of its own here (exit " +
+               std::to_string(r.status) + "): " + r.out + r.err;
+    return "";
+}
+
 // The shells that each example is pasted into.
 class PastedInto : public ::testing::TestWithParam<ddsupport::Shell> {};
 
@@ -928,7 +945,7 @@ TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
         GTEST_SKIP() << why;
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
-    if (commandPath("runuser").empty()) GTEST_SKIP() << "runuser is not installed: root's command runs through it";
+    if (const std::string why = whyNoRunuser(); !why.empty()) GTEST_SKIP() << why;
     // A PATH with the commands the examples use (printf, which some shells
     // lack as a builtin), and no sudo; runuser and what follows it go by
     // their real paths.
@@ -1049,9 +1066,10 @@ TEST_P(TypedInto, TheCommandThatARefusalGivesRootGivesTheUserNothingOfRoots) {
     if (shell.empty()) GTEST_SKIP() << GetParam().argv.front() << " is not installed: nothing is typed into it";
     if (const std::string why = ddsupport::whyNotRoot("to be refused a user's registry, and to run as that user"); !why.empty())
         GTEST_SKIP() << why;
-    if (commandPath("runuser").empty()) GTEST_SKIP() << "runuser is not installed: root's command runs through it";
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNoRunuser(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = ddsupport::whyNoTerminal(); !why.empty()) GTEST_SKIP() << why;
     enum class Code { server, program, none };
     struct Case {
         const char* name;
@@ -1139,8 +1157,12 @@ TEST_P(TypedInto, TheCommandThatARefusalGivesRootGivesTheUserNothingOfRoots) {
             const bool allowed = name == "DD_PLATFORM_REGISTRY" || name == "HOME" || name == "USER" || name == "LOGNAME" ||
                                  name == "SHELL" || name == "PATH";
             EXPECT_TRUE(allowed) << variable;
+            // The user's own, which a user that the user database does not know has none of.
             if (name == "HOME") {
                 EXPECT_TRUE(pw && variable == "HOME=" + std::string(pw->pw_dir)) << variable;
+            }
+            if (name == "USER" || name == "LOGNAME") {
+                EXPECT_TRUE(pw && variable == name + "=" + pw->pw_name) << variable;
             }
         }
         for (const auto& target : report.fds) EXPECT_EQ(rootsTerminal.count(target), 0u) << target << " is root's terminal";
