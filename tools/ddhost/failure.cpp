@@ -176,15 +176,15 @@ void reportRunningAsOwner(const CommandLine& line) {
         if (const auto quoted = platform::shellQuoted(word)) command += " " + *quoted;
         else if (unquotable.empty()) unquotable = what;
     };
-    // setpriv gives the user's groups where it has a name, none but its group where not.
+    // For a user that has no name, setpriv: no groups but the user's group.
     const std::string ids = " --reuid=" + uid + " --regid=" + std::to_string(owner->gid);
-    // sudo runs it only for whom it gives that right: setpriv needs root's.
     std::string through, env = " env";
     if (runner == 0) {
         // Root's runs in a terminal of its own (runuser --pty), with none of
         // root's environment: what it runs as the user could push input into
         // root's terminal, read what root types next, or read root's settings.
-        // env -i drops PATH, so each program goes by its real path.
+        // runuser gives a user that has a name its groups. env -i drops
+        // PATH, so each program goes by its real path.
         const passwd* rootEntry = ::getpwuid(0);
         if (!rootEntry) return none("runuser, which would run it, needs root's name, and the user database has none");
         const std::string rootName = rootEntry->pw_name;
@@ -210,6 +210,7 @@ void reportRunningAsOwner(const CommandLine& line) {
         env.clear();
         add(envPath, "the path " + envPath);
     } else {
+        // sudo runs it only for whom it gives that right: setpriv needs root's.
         through = " through sudo, which needs the right to run commands as " + (owner->name.empty() ? "root" : owner->name);
         if (owner->name.empty()) command = "sudo setpriv" + ids + " --clear-groups";
         else {
