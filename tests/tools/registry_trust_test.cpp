@@ -19,6 +19,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -28,6 +30,7 @@
 #include "../support/files.h"
 #include "../support/process.h"
 #include "../support/shells.h"
+#include "../support/terminal.h"
 #include "../support/scoped.h"
 #include "platform/shown.h"
 
@@ -99,18 +102,29 @@ void link(const fs::path& p, const fs::path& to, uid_t owner) {
     EXPECT_EQ(::lchown(p.c_str(), owner, ddsupport::groupOf(owner)), 0) << p;
 }
 
+// The real path of the program `name` on PATH, quoted as a command word.
+std::string realCommand(const std::string& name) {
+    return platform::shellQuoted(fs::canonical(ddsupport::commandPath(name)).string()).value();
+}
+
 // The command that a refusal gives to do as `owner` what `runner` was refused:
-// as root through setpriv (the owner's group in the user database and its
-// groups where it has a name, else the group of what it owns, which the
-// tests make nogroup, 65534), as a user through sudo, on the registry's real
-// path and the program's real file.
+// as root through runuser --pty with no environment, by name, or for a user
+// that has none through root's name and setpriv (the group of what it owns,
+// which the tests make nogroup, 65534), each program by its real path; as a
+// user through sudo; on the registry's real path and the program's real file.
 std::string exampleFor(uid_t runner, uid_t owner, const std::string& registry, const std::vector<std::string>& args) {
     const passwd* pw = ::getpwuid(owner);
-    const std::string setpriv = "setpriv --reuid=" + std::to_string(owner) + " --regid=" +
-                                std::to_string(pw ? pw->pw_gid : 65534) + (pw ? " --init-groups" : " --clear-groups");
+    const std::string ids = " --reuid=" + std::to_string(owner) + " --regid=" + std::to_string(pw ? pw->pw_gid : 65534);
     auto quoted = [](const std::string& word) { return platform::shellQuoted(word).value(); };
-    std::string command = runner == 0 ? setpriv : pw ? "sudo -u " + quoted(pw->pw_name) : "sudo " + setpriv;
-    command += " env " + quoted("DD_PLATFORM_REGISTRY=" + registry) + " " + quoted(fs::canonical(ddhostPath()).string());
+    std::string command;
+    if (runner == 0) {
+        command = "env -i " + realCommand("runuser") + " --pty -u " + quoted(pw ? pw->pw_name : ::getpwuid(0)->pw_name) + " -- ";
+        if (!pw) command += realCommand("env") + " -i " + realCommand("setpriv") + ids + " --clear-groups ";
+        command += realCommand("env");
+    } else {
+        command = (pw ? "sudo -u " + quoted(pw->pw_name) : "sudo setpriv" + ids + " --clear-groups") + " env";
+    }
+    command += " " + quoted("DD_PLATFORM_REGISTRY=" + registry) + " " + quoted(fs::canonical(ddhostPath()).string());
     for (const auto& word : args) command += " " + quoted(word);
     return command;
 }
@@ -257,7 +271,12 @@ void checkEachRow(const std::vector<Row>& rows) {
                     : row.ownersRemedy.empty() ? "run as " + userText(*row.owner) + ", or " + ownRegistry
                                                : row.ownersRemedy;
                 EXPECT_NE(r.err.find("; " + withT(remedy) + "\n"), std::string::npos) << r.err;
-                if (owners)
+                if (owners && row.runs == 0 && ddsupport::commandPath("runuser").empty())  // root's runs through it
+                    EXPECT_NE(r.err.find("\nddhost: no command is given to run this as " + userText(*row.owner) +
+                                         ": runuser is not found on PATH"),
+                              std::string::npos)
+                        << r.err;
+                else if (owners)
                     EXPECT_NE(r.err.find("\nddhost: " + toRunAs(row.runs, *row.owner) +
                                          exampleFor(row.runs, *row.owner, withT(row.ownersRegistry), op) + "\n"),
                               std::string::npos)
@@ -1092,12 +1111,14 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         // not registered is said so by its name.
         const bool found = op != "lookup" || (written && e.className == kClassName);
         EXPECT_EQ(done.status, found ? 0 : 3) << done.err;
+        // Root's runs in a terminal of its own, which shows its errors on runuser's output.
+        const std::string shown = done.out + done.err;
         if (!found) {
-            EXPECT_NE(done.err.find("class " + platform::quotedInput(e.className) + " is not registered"), std::string::npos)
-                << done.err;
+            EXPECT_NE(shown.find("class " + platform::quotedInput(e.className) + " is not registered"), std::string::npos)
+                << shown;
         }
         if (found && op == "lookup" && e.runsWithValues) {
-            EXPECT_NE(done.out.find("header_status: 7 -> "), std::string::npos) << done.out;  // the value that the file gave
+            EXPECT_NE(shown.find("header_status: 7 -> "), std::string::npos) << shown;  // the value that the file gave
         }
         EXPECT_EQ(slurp(registry).find(entry) != std::string::npos, written && op != "unregister") << slurp(registry);
         struct stat st {};
@@ -1108,13 +1129,24 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
     }
 }
 
+// Why root's command cannot run here: runuser is not installed, or cannot
+// run a program as uid 65534 in a terminal of its own; or nothing.
+std::string whyNoRunuser() {
+    const std::string runuser = commandPath("runuser"), program = commandPath("true");
+    if (runuser.empty()) return "runuser is not installed: root's command runs through it";
+    const Ran r = ddsupport::run({"env", "-i", runuser, "--pty", "-u", userText(kNobody), "--", program});
+    if (r.status != 0)
+        return "runuser cannot run a program as " + userText(kNobody) + " in a terminal of its own here (exit " +
+               std::to_string(r.status) + "): " + r.out + r.err;
+    return "";
+}
+
 // The shells that each example is pasted into.
 class PastedInto : public ::testing::TestWithParam<ddsupport::Shell> {};
 
 }  // namespace
 
-// Root is given a command that needs neither sudo nor the user database:
-// pasted with no sudo on PATH, for a user known by name and one known by
+// Root is given a command that needs no sudo: pasted with no sudo on PATH, for a user known by name and one known by
 // number, in folders whose names need quoting (bytes beyond ASCII, control
 // characters, bytes that are no UTF-8), from a folder that the owner cannot
 // enter (also where a values file named from there follows the answer "--"),
@@ -1128,10 +1160,12 @@ TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
         GTEST_SKIP() << why;
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNoRunuser(); !why.empty()) GTEST_SKIP() << why;
     // A PATH with the commands the examples use (printf, which some shells
-    // lack as a builtin), and no sudo.
+    // lack as a builtin), and no sudo; runuser and what follows it go by
+    // their real paths.
     const ddsupport::PrivateFolder bin("ddhost-bin-", 0755, Reach::others);
-    for (const char* name : {"setpriv", "env", "printf"}) {
+    for (const char* name : {"env", "printf"}) {
         const std::string found = commandPath(name);
         if (found.empty()) GTEST_SKIP() << name << " is not installed";
         fs::create_symlink(found, bin.path() / name);
@@ -1202,6 +1236,161 @@ TEST_P(PastedInto, TheCommandThatARefusalGivesAUserDoesWhatWasRefusedThroughSudo
 INSTANTIATE_TEST_SUITE_P(Shells, PastedInto, ::testing::ValuesIn(ddsupport::pasteShells()),
                          [](const auto& info) { return info.param.name; });
 
+namespace {
+
+// What the user's code that root's command runs (tests/tools/hostile)
+// wrote down: its environment (NAME=VALUE) and its descriptors' targets.
+struct HostileReport {
+    std::vector<std::string> env, fds;
+    bool found = false;
+};
+HostileReport hostileReport(const fs::path& folder) {
+    HostileReport r;
+    std::ifstream in(folder / "report");
+    r.found = bool(in);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("env ", 0) == 0) r.env.push_back(line.substr(4));
+        else if (line.rfind("fd ", 0) == 0) r.fds.push_back(line.substr(line.find(' ', 3) + 1));
+    }
+    return r;
+}
+
+// Waits, polling, for the file at `path` (a minute at the most); whether it came.
+bool comes(const fs::path& path) {
+    for (int i = 0; i < 3000; ++i, ::usleep(20000))
+        if (fs::exists(path)) return true;
+    return false;
+}
+
+class TypedInto : public ::testing::TestWithParam<ddsupport::Shell> {};
+
+}  // namespace
+
+// Root types the command that a refusal gives into an interactive shell in a
+// terminal of its own, with a token of its own in its environment, where the
+// user named has put code of its own: a server file that the user's registry
+// names, which pushes a command into its terminal, writes down its
+// environment and descriptors and leaves a child that reads its terminal; or
+// the user's own ddhost, replaced so after the message. Nothing that it
+// pushes runs as root, it holds no descriptor of root's terminal, it finds
+// nothing of root's environment, and its child reads nothing that root types
+// next; a command that is no one's hostile code shows its output, and its
+// exit status reaches root's shell.
+TEST_P(TypedInto, TheCommandThatARefusalGivesRootGivesTheUserNothingOfRoots) {
+    const auto shell = GetParam().found();
+    if (shell.empty()) GTEST_SKIP() << GetParam().argv.front() << " is not installed: nothing is typed into it";
+    if (const std::string why = ddsupport::whyNotRoot("to be refused a user's registry, and to run as that user"); !why.empty())
+        GTEST_SKIP() << why;
+    if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNoRunuser(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = ddsupport::whyNoTerminal(); !why.empty()) GTEST_SKIP() << why;
+    enum class Code { server, program, none };
+    struct Case {
+        const char* name;
+        uid_t owner;
+        Code hostile;  // the owner's hostile code, or none: the server of the build
+    };
+    const Case cases[] = {
+        {"the user's registry names the user's hostile server", kNobody, Code::server},
+        {"the same, for a user that the user database does not know", kSomeoneElse, Code::server},
+        {"the user's own ddhost, replaced by a hostile program after the message", kNobody, Code::program},
+        {"the user's registry names the server of the build", kNobody, Code::none},
+    };
+    const std::string token = "dd-roots-token-" + std::to_string(::getpid());
+    const ddsupport::PrivateFolder top("ddhost-typed-", 0755, Reach::others, ddsupport::Holds::programs);
+    const fs::path rootsHome = top.path() / "root's home";
+    folder(rootsHome, 0, 0700);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const fs::path t = top.path() / ("case" + std::to_string(i)), home = t / "v's home", code = home / "code";
+        folder(t, 0, 0755);
+        folder(home, c.owner, 0755);
+        folder(code, c.owner, 0755);
+        const fs::path registry = home / "registry";
+        std::string entry = kClassId + "\t" + kClassName + "\t" + serverPath() + "\tApartment\n";
+        std::string className = kClassName;
+        if (c.hostile == Code::server) {
+            fs::copy_file(DD_HOSTILE_SERVER_PATH, code / "evil.dll");
+            EXPECT_EQ(::chown((code / "evil.dll").c_str(), c.owner, ddsupport::groupOf(c.owner)), 0);
+            fs::permissions(code / "evil.dll", fs::perms(0644));
+            className = "Evil.Thing";
+            entry = "0badc0de-0000-4000-8000-000000000001\t" + className + "\t" + (code / "evil.dll").string() + "\tApartment\n";
+        }
+        file(registry, c.owner, 0644, entry);
+        // Root runs the built ddhost, or the user's own build of it.
+        std::string program = ddhostPath();
+        if (c.hostile == Code::program) {
+            program = ddsupport::copyOfDdhost(DD_DDHOST_PATH, code).string();
+            for (const char* name : {"ddhost", "libddplatform.so"})
+                EXPECT_EQ(::chown((code / name).c_str(), c.owner, ddsupport::groupOf(c.owner)), 0);
+        }
+        std::vector<std::string> env = environmentWith(std::getenv("PATH") ? std::getenv("PATH") : "/usr/sbin:/usr/bin:/sbin:/bin");
+        env.push_back("DD_PLATFORM_REGISTRY=" + registry.string());
+        const Ran refused = ddsupport::run({program, "--class", className, "info"}, 0, env);
+        EXPECT_EQ(refused.status, 5) << refused.err;
+        const std::string lead = "\nddhost: " + toRunAs(0, c.owner);
+        const size_t at = refused.err.find(lead);
+        ASSERT_NE(at, std::string::npos) << refused.err;
+        const size_t from = at + lead.size();
+        const std::string command = refused.err.substr(from, refused.err.find('\n', from) - from);
+        SCOPED_TRACE(command);
+        if (c.hostile == Code::program) {
+            fs::remove(code / "ddhost");
+            fs::copy_file(DD_HOSTILE_PROGRAM_PATH, code / "ddhost");
+            EXPECT_EQ(::chown((code / "ddhost").c_str(), c.owner, ddsupport::groupOf(c.owner)), 0);
+            fs::permissions(code / "ddhost", fs::perms(0755));
+        }
+        ddsupport::Terminal terminal(shell, {"PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin", "TERM=dumb",
+                                             "HOME=" + rootsHome.string(), "DD_TEST_ROOTS_TOKEN=" + token});
+        if (!terminal.why.empty()) GTEST_SKIP() << terminal.why;
+        // The status that the command ends with, which the shell prints after it.
+        terminal.type(command + "; printf '%s-%s\\n' ended \"$?\"");
+        const auto ended = terminal.waitFor(std::regex("ended-([0-9]+)"));
+        ASSERT_TRUE(ended) << terminal.shown();
+        const std::string status = (*ended)[1];
+        const std::set<std::string> rootsTerminal = terminal.shellTerminals();
+        EXPECT_FALSE(rootsTerminal.empty()) << "no terminal of the shell's is found";
+        terminal.type("echo \"typed\"\"-after\"");
+        EXPECT_TRUE(terminal.waitFor(std::regex("typed-after\r?\n"))) << "what root typed next did not reach its shell: "
+                                                                         << terminal.shown();
+        std::ofstream(code / "stop");
+        EXPECT_TRUE(terminal.end()) << "the shell did not end: " << terminal.shown();
+        EXPECT_FALSE(fs::exists(code / "pushed")) << "what the user's code pushed ran as root: " << terminal.shown();
+        if (c.hostile == Code::none) {
+            EXPECT_EQ(status, "0") << terminal.shown();
+            EXPECT_NE(terminal.shown().find("DeviceName: "), std::string::npos) << terminal.shown();
+            continue;
+        }
+        const HostileReport report = hostileReport(code);
+        ASSERT_TRUE(report.found) << "the user's code did not run: " << terminal.shown();
+        const passwd* pw = ::getpwuid(c.owner);
+        for (const auto& variable : report.env) {
+            const std::string name = variable.substr(0, variable.find('='));
+            EXPECT_EQ(variable.find(token), std::string::npos) << variable;
+            const bool allowed = name == "DD_PLATFORM_REGISTRY" || name == "HOME" || name == "USER" || name == "LOGNAME" ||
+                                 name == "SHELL" || name == "PATH";
+            EXPECT_TRUE(allowed) << variable;
+            // The user's own, which a user that the user database does not know has none of.
+            if (name == "HOME") {
+                EXPECT_TRUE(pw && variable == "HOME=" + std::string(pw->pw_dir)) << variable;
+            }
+            if (name == "USER" || name == "LOGNAME") {
+                EXPECT_TRUE(pw && variable == name + "=" + pw->pw_name) << variable;
+            }
+        }
+        for (const auto& target : report.fds) EXPECT_EQ(rootsTerminal.count(target), 0u) << target << " is root's terminal";
+        ASSERT_TRUE(comes(code / "child-done")) << "the user's code left a child that did not end";
+        const std::string read = slurp(code / "child-read");
+        EXPECT_EQ(read.find("-after"), std::string::npos) << "what root typed next: " << read;
+        EXPECT_EQ(read.find("exit"), std::string::npos) << "what root typed next: " << read;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, TypedInto, ::testing::ValuesIn(ddsupport::interactiveShells()),
+                         [](const auto& info) { return info.param.name; });
+
 // Where no command would do what was refused, none is given, and the refusal
 // says why: sudo would refuse a runner that the user database does not know,
 // and no shell word gives a registry path that ends in a line break.
@@ -1211,7 +1400,14 @@ TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
     if (::getpwuid(kSomeoneElse)) GTEST_SKIP() << "uid 65533 has a name in the user database here";
-    const Example examples[] = {
+    // PATHs for root's ddhost: one without runuser, and one where uid 65534
+    // could change the runuser found.
+    const ddsupport::PrivateFolder paths("ddhost-paths-", 0755, Reach::others);
+    folder(paths.path() / "none", 0, 0755);
+    folder(paths.path() / "nobody's", kNobody, 0755);
+    if (const std::string runuser = commandPath("runuser"); !runuser.empty())
+        fs::copy_file(runuser, paths.path() / "nobody's/runuser");
+    std::vector<Example> examples = {
         {kSomeoneElse, kNobody, "home", false, "", "registry",
          "nobody: it would run through sudo, which refuses uid 65533, whom the user database does not know"},
         {0, kNobody, "home", false, "", "registry\n",
@@ -1226,7 +1422,23 @@ TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
          .registerSays = "cannot use the server file ",
          .alsoSays = "/v's build belongs to uid 65533\n",
          .programOwner = kSomeoneElse},
+        // Root's command runs through runuser, which must be there, and which
+        // no one else may change.
+        {.runner = 0,
+         .owner = kNobody,
+         .folder = "home",
+         .noCommand = "nobody: runuser is not found on PATH (root's command runs through runuser --pty, which gives it a "
+                      "terminal of its own and nothing of root's)",
+         .within = {"env", "PATH=" + (paths.path() / "none").string()}},
     };
+    if (!commandPath("runuser").empty())
+        examples.push_back({.runner = 0,
+                            .owner = kNobody,
+                            .folder = "home",
+                            .noCommand = "nobody: another user could change " + (paths.path() / "nobody's/runuser").string() +
+                                         ", which the command would run, before it is pasted: the folder " +
+                                         (paths.path() / "nobody's").string() + " belongs to uid 65534 (nobody)",
+                            .within = {"env", "PATH=" + (paths.path() / "nobody's").string()}});
     for (const Example& e : examples) {
         SCOPED_TRACE(e.noCommand);
         pasteEachExample(e, "/usr/bin:/bin");

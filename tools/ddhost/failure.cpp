@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -84,6 +85,33 @@ std::string absolutePath(const std::string& path) {
     return full;
 }
 
+// The real path of the program `name` on PATH where no one but root could
+// change it before root's command runs it; else why not.
+struct RootsProgram {
+    std::string path, why;
+};
+RootsProgram rootsProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    for (std::string_view rest = path ? path : ""; !rest.empty();) {
+        const size_t colon = rest.find(':');
+        const std::string folder(rest.substr(0, colon));
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        if (folder.empty() || folder.front() != '/') continue;
+        const std::string file = folder + "/" + name;
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(file.c_str(), X_OK) != 0) continue;
+        const auto real = realPath(file);
+        if (!real) continue;
+        if (const auto other = platform::whoElseMayChange(*real, {0}, platform::ActsOn::contents))
+            return {"", "another user could change " + *real + ", which the command would run, before it is pasted: " + *other};
+        return {*real, ""};
+    }
+    return {"", name + " is not found on PATH" +
+                    (name == "runuser" ? std::string(" (root's command runs through runuser --pty, which gives it a terminal of its "
+                                                     "own and nothing of root's)")
+                                       : std::string(" (the command names it by its real path)"))};
+}
+
 }  // namespace
 
 void reportRunningAsOwner(const CommandLine& line) {
@@ -148,22 +176,51 @@ void reportRunningAsOwner(const CommandLine& line) {
         if (const auto quoted = platform::shellQuoted(word)) command += " " + *quoted;
         else if (unquotable.empty()) unquotable = what;
     };
-    // setpriv gives the user's groups where it has a name, none but its group where not.
-    const std::string setpriv = "setpriv --reuid=" + uid + " --regid=" + std::to_string(owner->gid) +
-                                (owner->name.empty() ? " --clear-groups" : " --init-groups");
-    // sudo runs it only for whom it gives that right: setpriv needs root's.
-    std::string through;
-    if (runner != 0)
+    // For a user that has no name, setpriv: no groups but the user's group.
+    const std::string ids = " --reuid=" + uid + " --regid=" + std::to_string(owner->gid);
+    std::string through, env = " env";
+    if (runner == 0) {
+        // Root's runs in a terminal of its own (runuser --pty), with none of
+        // root's environment: what it runs as the user could push input into
+        // root's terminal, read what root types next, or read root's settings.
+        // runuser gives a user that has a name its groups. env -i drops
+        // PATH, so each program goes by its real path.
+        const passwd* rootEntry = ::getpwuid(0);
+        if (!rootEntry) return none("runuser, which would run it, needs root's name, and the user database has none");
+        const std::string rootName = rootEntry->pw_name;
+        std::string runuser, envPath, setpriv;
+        for (auto [name, found] : {std::pair{"runuser", &runuser}, {"env", &envPath}, {"setpriv", &setpriv}}) {
+            if (std::string(name) == "setpriv" && !owner->name.empty()) continue;
+            const auto tool = rootsProgram(name);
+            if (!tool.why.empty()) return none(tool.why);
+            *found = tool.path;
+        }
+        command = "env -i";
+        add(runuser, "the path " + runuser);
+        command += " --pty -u";
+        // runuser takes a name: a user that has none is reached through root's, then setpriv.
+        add(owner->name.empty() ? rootName : owner->name, "the user name " + (owner->name.empty() ? rootName : owner->name));
+        command += " --";
+        if (owner->name.empty()) {
+            add(envPath, "the path " + envPath);
+            command += " -i";
+            add(setpriv, "the path " + setpriv);
+            command += ids + " --clear-groups";
+        }
+        env.clear();
+        add(envPath, "the path " + envPath);
+    } else {
+        // sudo runs it only for whom it gives that right: setpriv needs root's.
         through = " through sudo, which needs the right to run commands as " + (owner->name.empty() ? "root" : owner->name);
-    if (runner == 0) command = setpriv;
-    else if (owner->name.empty()) command = "sudo " + setpriv;
-    else {
-        command = "sudo -u";
-        add(owner->name, "the user name " + owner->name);
+        if (owner->name.empty()) command = "sudo setpriv" + ids + " --clear-groups";
+        else {
+            command = "sudo -u";
+            add(owner->name, "the user name " + owner->name);
+        }
     }
     // env passes the registry on, which sudo would drop. env would take a
     // program path that holds "=" for a setting: sh runs that one.
-    command += " env";
+    command += env;
     add("DD_PLATFORM_REGISTRY=" + owner->registry, "the registry path " + owner->registry);
     if (program.find('=') != std::string::npos) command += " /bin/sh -c 'exec \"$0\" \"$@\"'";
     add(program, "the program's path " + program);
