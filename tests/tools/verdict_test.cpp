@@ -189,11 +189,13 @@ TEST(TestProgram, EndsTheTestThatItRunsWhenItIsKilled) {
             said = ddsupport::slurp(pidFile);
             ::usleep(1000);
         }
+        const pid_t watcher = probe.pid();
+        if (said.empty() || said.back() != '\n') ::kill(watcher, SIGKILL);
         ASSERT_FALSE(said.empty() || said.back() != '\n') << "the test did not start in 2 minutes";
         const pid_t test = std::stoi(said);
-        ASSERT_NE(test, probe.pid());
-        ASSERT_EQ(::kill(probe.pid(), signal), 0) << std::strerror(errno);
+        ASSERT_EQ(::kill(watcher, signal), 0) << std::strerror(errno);
         const ddsupport::Ran r = probe.finish();
+        EXPECT_NE(test, watcher) << "the tests run in the program's own process";
         if (signal == SIGTERM) {
             EXPECT_EQ(r.status, 1) << r.err;
             EXPECT_NE(r.err.find(": killed by signal 15 (Terminated) during Other.DoesAsItsRoleSays, which"), std::string::npos) << r.err;
