@@ -4,9 +4,13 @@
 // ctest's or of .ci/each-test is whole, whatever GoogleTest's settings in the
 // environment say, and fails where a test skips without saying why.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -62,11 +66,14 @@ const std::vector<std::vector<std::string>> narrowing = {
 // the role that DD_VERDICT_ROLE gives it, this test is counted by its exit
 // status: failing with another test's skip in its message, as failed (ctest
 // fails); skipping, as skipped; skipping without saying why, as failed;
-// passing with another test's skip in its output, as passed; and passing
-// where GoogleTest's settings in the environment leave it out (shards), as
-// failed, for it ran no test. ctest runs on a folder of the test's own, whose
-// tests file includes the build's, so that the build's record of the last run
-// stays.
+// passing with another test's skip in its output, as passed; passing where
+// GoogleTest's settings in the environment leave it out (shards) or run it
+// no time (GTEST_REPEAT=0), as failed, for it ran no test; ending the
+// program halfway (exiting 0 after a failure, exiting the skip status,
+// _exit(0), a signal), as failed; and passing where a child that it forked,
+// a death test's too, exits 0, as passed. ctest runs on a folder of the
+// test's own, whose tests file includes the build's, so that the build's
+// record of the last run stays.
 TEST(CtestVerdict, IsTheExitStatusWhateverTheTestPrinted) {
     if (const char* role = std::getenv("DD_VERDICT_ROLE")) {
         const std::string r = role;
@@ -74,7 +81,21 @@ TEST(CtestVerdict, IsTheExitStatusWhateverTheTestPrinted) {
         else if (r == "skip") GTEST_SKIP() << "its role is to skip";
         else if (r == "skip without reason") GTEST_SKIP();
         else if (r == "pass") std::cout << otherSkipped << std::flush;
-        else ADD_FAILURE() << "no such role: " << r;
+        else if (r == "fail, exit 0") {
+            ADD_FAILURE() << "its role is to fail, then exit 0";
+            std::exit(0);
+        } else if (r == "exit 77") std::exit(77);
+        else if (r == "_exit 0") ::_exit(0);
+        else if (r == "killed") ::raise(SIGKILL);
+        else if (r == "fork") {
+            const pid_t child = ::fork();
+            if (child == 0) ::_exit(0);
+            ASSERT_GT(child, 0) << std::strerror(errno);
+            ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+            EXPECT_EXIT(std::exit(0), testing::ExitedWithCode(0), "");
+            GTEST_FLAG_SET(death_test_style, "threadsafe");
+            EXPECT_EXIT(std::exit(0), testing::ExitedWithCode(0), "");
+        } else ADD_FAILURE() << "no such role: " << r;
         return;
     }
     const fs::path ctest = fs::path(DD_CMAKE_COMMAND).parent_path() / "ctest";
@@ -90,23 +111,104 @@ TEST(CtestVerdict, IsTheExitStatusWhateverTheTestPrinted) {
         std::vector<std::string> settings;  // of GoogleTest's, in the environment
         const char* verdict;                // as ctest prints it
         bool ctestPasses;
+        std::string says = {};  // on the test's standard error, which ctest shows
     } rows[] = {{"fail", {}, "***Failed", false},
                 {"skip", {}, "***Skipped", true},
                 {"skip without reason", {}, "***Failed", false},
                 {"pass", {}, "Passed", true},
                 {"pass", narrowing[0], "Passed", true},
                 {"pass", narrowing[1], "Passed", true},
-                {"pass", narrowing[3], "***Failed", false}};
+                {"pass", narrowing[3], "***Failed", false},
+                {"pass", {"GTEST_REPEAT=0"}, "***Failed", false, ": 1 of the 1 tests selected did not run (" + name + " the first)"},
+                {"fail, exit 0", {}, "***Failed", false, ": exited 0 during " + name + ", which did not run to its end\n"},
+                {"exit 77", {}, "***Failed", false, ": exited 77 during " + name + ", which"},
+                {"_exit 0", {}, "***Failed", false, ": exited 0 during " + name + ", which"},
+                {"killed", {}, "***Failed", false, ": killed by signal 9 (Killed) during " + name + ", which"},
+                {"fork", {}, "Passed", true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.role) + " " + (row.settings.empty() ? "" : row.settings.front()));
         std::vector<std::string> env = environmentWith(row.settings);
         env.push_back(std::string("DD_VERDICT_ROLE=") + row.role);
         const ddsupport::Ran r = ddsupport::run(
-            {ctest.string(), "--test-dir", folder.path().string(), "--no-tests=error", "-R", "^" + name + "$"}, ::geteuid(), env);
+            {ctest.string(), "--test-dir", folder.path().string(), "--no-tests=error", "--output-on-failure", "-R", "^" + name + "$"},
+            ::geteuid(), env);
         std::smatch said;
         ASSERT_TRUE(std::regex_search(r.out, said, line)) << r.out << r.err;
         EXPECT_EQ(said.str(1), std::string(row.verdict)) << r.out;
         EXPECT_EQ(r.status == 0, row.ctestPasses) << "exit " << r.status << "\n" << r.out << r.err;
+        EXPECT_NE(r.out.find(row.says), std::string::npos) << row.says << "\n" << r.out;
+    }
+}
+
+// With the skip status flag, a test program exits 1 unless each test that it
+// selected ran to its end, and says why: none ran (a repeat count of 0 in
+// the environment or on the command line, the filter of ctest's command line
+// or not); its status changed after main returned; a test ended the program,
+// whatever a child that it forked, which went on with the run, did. A test
+// ran more than once passes. Its skip status and its check of the flag stay,
+// and without the flag it runs as GoogleTest's own main.
+TEST(TestProgram, FailsUnlessEachTestThatItSelectedRanToItsEnd) {
+    const std::string skipped = "--dd_skipped_status=77";
+    const struct {
+        std::vector<std::string> args, env;
+        int status;
+        std::string says;  // on its standard error
+    } rows[] = {
+        {{skipped, "--gtest_filter=Variant*"}, {"GTEST_REPEAT=0"}, 1, ": 2 of the 2 tests selected did not run (Variant.Passes the first)"},
+        {{skipped, "--gtest_repeat=0"}, {}, 1, ": 3 of the 3 tests selected did not run"},
+        {{skipped, "--gtest_repeat=2"}, {}, 0, ""},
+        {{skipped, "--gtest_filter=Other.*"}, {"DD_PROBE_ROLE=skip"}, 77, ""},
+        {{"--gtest_filter=Other.*"}, {"DD_PROBE_ROLE=skip", "GTEST_REPEAT=0"}, 0, ""},
+        {{skipped, "--gtest_filter=Other.*"}, {"DD_PROBE_ROLE=exit 3 at exit"}, 1, ": exited 3 after its tests completed with 0\n"},
+        {{skipped, "--gtest_filter=Other.*"}, {"DD_PROBE_ROLE=fork, go on"}, 1, ": exited 0 during Other.DoesAsItsRoleSays, which"},
+        {{"--dd_skipped_status=1"}, {}, 2, ": --dd_skipped_status=1: the status must be a number from 2 to 255\n"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> argv = {DD_VERDICT_PROBE_PATH};
+        argv.insert(argv.end(), row.args.begin(), row.args.end());
+        SCOPED_TRACE(argv.back() + (row.env.empty() ? "" : " " + row.env.back()));
+        const ddsupport::Ran r = ddsupport::run(argv, ::geteuid(), environmentWith(row.env));
+        EXPECT_EQ(r.status, row.status) << r.out << r.err;
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << row.says << "\n" << r.err;
+    }
+}
+
+// Killed by ctest's timeout, or stopped with SIGTERM, a test program ends
+// the test that it runs: the program's own process watches the one that
+// runs its tests, passes SIGTERM on to it and says which test it ended
+// during; killed, it takes that process with it.
+TEST(TestProgram, EndsTheTestThatItRunsWhenItIsKilled) {
+    const ddsupport::PrivateFolder folder("dd-verdict-", 0700);
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path pidFile = folder.path() / ("pid-" + std::to_string(signal));
+        ddsupport::Started probe({DD_VERDICT_PROBE_PATH, "--dd_skipped_status=77", "--gtest_filter=Other.*"}, ::geteuid(),
+                                 environmentWith({"DD_PROBE_ROLE=wait", "DD_PROBE_PID_FILE=" + pidFile.string()}));
+        std::string said;
+        for (int i = 0; i < 120000 && (said.empty() || said.back() != '\n'); ++i) {
+            said = ddsupport::slurp(pidFile);
+            ::usleep(1000);
+        }
+        const pid_t watcher = probe.pid();
+        if (said.empty() || said.back() != '\n') ::kill(watcher, SIGKILL);
+        ASSERT_FALSE(said.empty() || said.back() != '\n') << "the test did not start in 2 minutes";
+        const pid_t test = std::stoi(said);
+        ASSERT_EQ(::kill(watcher, signal), 0) << std::strerror(errno);
+        const ddsupport::Ran r = probe.finish();
+        EXPECT_NE(test, watcher) << "the tests run in the program's own process";
+        if (signal == SIGTERM) {
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_NE(r.err.find(": killed by signal 15 (Terminated) during Other.DoesAsItsRoleSays, which"), std::string::npos) << r.err;
+        }
+        // Gone, or a zombie that no one has reaped yet.
+        const fs::path stat = "/proc/" + std::to_string(test) + "/stat";
+        auto running = [&] {
+            const std::string s = ddsupport::slurp(stat);
+            const size_t name = s.rfind(')');  // its state follows
+            return name != std::string::npos && name + 2 < s.size() && s[name + 2] != 'Z';
+        };
+        for (int i = 0; i < 120000 && running(); ++i) ::usleep(1000);
+        EXPECT_FALSE(running()) << "the test's process is left running";
     }
 }
 
