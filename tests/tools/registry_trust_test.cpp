@@ -111,7 +111,8 @@ std::string realCommand(const std::string& name) {
 // as root through runuser --pty with no environment, by name, or for a user
 // that has none through root's name and setpriv (the group of what it owns,
 // which the tests make nogroup, 65534), each program by its real path; as a
-// user through sudo; on the registry's real path and the program's real file.
+// user through sudo, and for a user that has none setpriv after env -i; on
+// the registry's real path and the program's real file.
 std::string exampleFor(uid_t runner, uid_t owner, const std::string& registry, const std::vector<std::string>& args) {
     const passwd* pw = ::getpwuid(owner);
     const std::string ids = " --reuid=" + std::to_string(owner) + " --regid=" + std::to_string(pw ? pw->pw_gid : 65534);
@@ -122,7 +123,8 @@ std::string exampleFor(uid_t runner, uid_t owner, const std::string& registry, c
         if (!pw) command += realCommand("env") + " -i " + realCommand("setpriv") + ids + " --clear-groups ";
         command += realCommand("env");
     } else {
-        command = (pw ? "sudo -u " + quoted(pw->pw_name) : "sudo setpriv" + ids + " --clear-groups") + " env";
+        command = pw ? "sudo -u " + quoted(pw->pw_name) + " env"
+                     : "sudo " + realCommand("env") + " -i " + realCommand("setpriv") + ids + " --clear-groups " + realCommand("env");
     }
     command += " " + quoted("DD_PLATFORM_REGISTRY=" + registry) + " " + quoted(fs::canonical(ddhostPath()).string());
     for (const auto& word : args) command += " " + quoted(word);

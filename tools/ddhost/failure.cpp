@@ -212,8 +212,23 @@ void reportRunningAsOwner(const CommandLine& line) {
     } else {
         // sudo runs it only for whom it gives that right: setpriv needs root's.
         through = " through sudo, which needs the right to run commands as " + (owner->name.empty() ? "root" : owner->name);
-        if (owner->name.empty()) command = "sudo setpriv" + ids + " --clear-groups";
-        else {
+        // sudo's environment for root (HOME=/root, root's SHELL) is not the
+        // user's: env -i drops it before setpriv takes the user's uid.
+        if (owner->name.empty()) {
+            std::string envPath, setpriv;
+            for (auto [name, found] : {std::pair{"env", &envPath}, {"setpriv", &setpriv}}) {
+                const auto tool = rootsProgram(name);
+                if (!tool.why.empty()) return none(tool.why);
+                *found = tool.path;
+            }
+            command = "sudo";
+            add(envPath, "the path " + envPath);
+            command += " -i";
+            add(setpriv, "the path " + setpriv);
+            command += ids + " --clear-groups";
+            env.clear();
+            add(envPath, "the path " + envPath);
+        } else {
             command = "sudo -u";
             add(owner->name, "the user name " + owner->name);
         }
