@@ -176,63 +176,58 @@ void reportRunningAsOwner(const CommandLine& line) {
         if (const auto quoted = platform::shellQuoted(word)) command += " " + *quoted;
         else if (unquotable.empty()) unquotable = what;
     };
-    // For a user that has no name, setpriv: no groups but the user's group.
-    const std::string ids = " --reuid=" + uid + " --regid=" + std::to_string(owner->gid);
+    // Root's programs that the command names, by their real paths: env -i
+    // drops PATH. The first that is missing, or that others could change.
+    std::string missing;
+    auto tool = [&](const char* name) {
+        const auto found = rootsProgram(name);
+        if (missing.empty()) missing = found.why;
+        return found.path;
+    };
     std::string through, env = " env";
+    // A user that has no name: setpriv, with no groups but the user's group,
+    // after env -i drops the environment that runuser or sudo made for root.
+    auto asUid = [&] {
+        const std::string envPath = tool("env"), setpriv = tool("setpriv");
+        add(envPath, "the path " + envPath);
+        command += " -i";
+        add(setpriv, "the path " + setpriv);
+        command += " --reuid=" + uid + " --regid=" + std::to_string(owner->gid) + " --clear-groups";
+        env.clear();
+        add(envPath, "the path " + envPath);
+    };
     if (runner == 0) {
         // Root's runs in a terminal of its own (runuser --pty), with none of
         // root's environment: what it runs as the user could push input into
         // root's terminal, read what root types next, or read root's settings.
-        // runuser gives a user that has a name its groups. env -i drops
-        // PATH, so each program goes by its real path.
+        // runuser gives a user that has a name its groups, and takes only a
+        // name: one that has none is reached through root's.
         const passwd* rootEntry = ::getpwuid(0);
         if (!rootEntry) return none("runuser, which would run it, needs root's name, and the user database has none");
-        const std::string rootName = rootEntry->pw_name;
-        std::string runuser, envPath, setpriv;
-        for (auto [name, found] : {std::pair{"runuser", &runuser}, {"env", &envPath}, {"setpriv", &setpriv}}) {
-            if (std::string(name) == "setpriv" && !owner->name.empty()) continue;
-            const auto tool = rootsProgram(name);
-            if (!tool.why.empty()) return none(tool.why);
-            *found = tool.path;
-        }
+        const std::string name = owner->name.empty() ? rootEntry->pw_name : owner->name;
+        const std::string runuser = tool("runuser");
         command = "env -i";
         add(runuser, "the path " + runuser);
         command += " --pty -u";
-        // runuser takes a name: a user that has none is reached through root's, then setpriv.
-        add(owner->name.empty() ? rootName : owner->name, "the user name " + (owner->name.empty() ? rootName : owner->name));
+        add(name, "the user name " + name);
         command += " --";
-        if (owner->name.empty()) {
+        if (owner->name.empty()) asUid();
+        else {
+            env.clear();
+            const std::string envPath = tool("env");
             add(envPath, "the path " + envPath);
-            command += " -i";
-            add(setpriv, "the path " + setpriv);
-            command += ids + " --clear-groups";
         }
-        env.clear();
-        add(envPath, "the path " + envPath);
     } else {
         // sudo runs it only for whom it gives that right: setpriv needs root's.
         through = " through sudo, which needs the right to run commands as " + (owner->name.empty() ? "root" : owner->name);
-        // sudo's environment for root (HOME=/root, root's SHELL) is not the
-        // user's: env -i drops it before setpriv takes the user's uid.
-        if (owner->name.empty()) {
-            std::string envPath, setpriv;
-            for (auto [name, found] : {std::pair{"env", &envPath}, {"setpriv", &setpriv}}) {
-                const auto tool = rootsProgram(name);
-                if (!tool.why.empty()) return none(tool.why);
-                *found = tool.path;
-            }
-            command = "sudo";
-            add(envPath, "the path " + envPath);
-            command += " -i";
-            add(setpriv, "the path " + setpriv);
-            command += ids + " --clear-groups";
-            env.clear();
-            add(envPath, "the path " + envPath);
-        } else {
-            command = "sudo -u";
+        command = "sudo";
+        if (owner->name.empty()) asUid();
+        else {
+            command += " -u";
             add(owner->name, "the user name " + owner->name);
         }
     }
+    if (!missing.empty()) return none(missing);
     // env passes the registry on, which sudo would drop. env would take a
     // program path that holds "=" for a setting: sh runs that one.
     command += env;
