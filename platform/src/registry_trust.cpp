@@ -27,8 +27,9 @@ struct Account {
     std::vector<gid_t> groups;
 };
 
-// The group of a user that the user database lacks, when what it owns has
-// root's: the overflow group, never root's.
+// The group of a user that the user database lacks, which what it owns does
+// not tell (a setgid folder gives what is made in it its own group): the
+// overflow group, never another's.
 constexpr gid_t kNoGroup = 65534;
 
 // `uid` with its groups; one it lacks has the group `gid` alone (that of
@@ -487,7 +488,7 @@ std::string explained(const OwnedByOther& refusal, Access access, const std::vec
     // No one else's server file is run on the registry's word: no one is named to run as.
     if (&subject() == &kServerFileSubject)
         return "cannot use " + the(refusal.registry) + ": " + refusal.what + "; " + instead(atRoot);
-    const Account owner = accountOf(refusal.uid, refusal.gid);
+    const Account owner = accountOf(refusal.uid, kNoGroup);
     std::string own = "set DD_PLATFORM_REGISTRY to a registry of your own";
     // What may belong to a user that this user namespace does not map is
     // neither done as that user nor given away.

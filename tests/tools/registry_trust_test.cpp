@@ -109,8 +109,8 @@ std::string realCommand(const std::string& name) {
 
 // The command that a refusal gives to do as `owner` what `runner` was refused:
 // as root through runuser --pty with no environment, by name, or for a user
-// that has none through root's name and setpriv (the group of what it owns,
-// which the tests make nogroup, 65534), each program by its real path; as a
+// that has none through root's name and setpriv (the overflow group, 65534,
+// whatever the group of what it owns), each program by its real path; as a
 // user through sudo, and for a user that has none setpriv after env -i; on
 // the registry's real path and the program's real file.
 std::string exampleFor(uid_t runner, uid_t owner, const std::string& registry, const std::vector<std::string>& args) {
@@ -119,7 +119,7 @@ std::string exampleFor(uid_t runner, uid_t owner, const std::string& registry, c
     auto quoted = [](const std::string& word) { return platform::shellQuoted(word).value(); };
     std::string command;
     if (runner == 0) {
-        command = "env -i " + realCommand("runuser") + " --pty -u " + quoted(pw ? pw->pw_name : ::getpwuid(0)->pw_name) + " -- ";
+        command = realCommand("env") + " -i " + realCommand("runuser") + " --pty -u " + quoted(pw ? pw->pw_name : ::getpwuid(0)->pw_name) + " -- ";
         if (!pw) command += realCommand("env") + " -i " + realCommand("setpriv") + ids + " --clear-groups ";
         command += realCommand("env");
     } else {
@@ -994,6 +994,9 @@ struct Example {
     // Who owns the folder of the program's copies, where not root: the
     // command would run what another could change.
     std::optional<uid_t> programOwner = std::nullopt;
+    // The group of the owner's folder, where not the owner's own: a setgid
+    // folder gives what is made in it a group that its maker need not be in.
+    std::optional<gid_t> homeGroup = std::nullopt;
 };
 
 // Each of register, --class and unregister is refused to `e.runner` on a
@@ -1005,6 +1008,9 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
     const ddsupport::PrivateFolder top("ddhost-example-", 0755, Reach::others, ddsupport::Holds::programs);
     const fs::path home = top.path() / e.folder, registry = home / "dd" / e.registryName;
     folder(home, e.owner, 0755);
+    if (e.homeGroup) {
+        EXPECT_EQ(::chown(home.c_str(), e.owner, *e.homeGroup), 0);
+    }
     std::optional<ddsupport::PrivateFolder> marks;
     std::optional<ddsupport::ScopedEnv> markerEnv;
     if (e.ownersServer) {
@@ -1127,6 +1133,7 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         ASSERT_EQ(::stat(registry.c_str(), &st) == 0, written);
         if (written) {
             EXPECT_EQ(st.st_uid, e.owner);
+            EXPECT_EQ(st.st_gid, ddsupport::groupOf(e.owner)) << "not made in the owner's own group";
         }
     }
 }
@@ -1179,6 +1186,8 @@ TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
                                 {0, kNobody, "home \xff\xfe"},
                                 {0, kNobody, "home \xc2\x85"},
                                 {0, kSomeoneElse, "home \x1b[1m"},
+                                // Not run in the group of its folder, which need not be its own.
+                                {.runner = 0, .owner = kSomeoneElse, .folder = "home in another group", .homeGroup = 65532},
                                 {0, kNobody, "home\n'v"},
                                 {0, kNobody, "home", true},
                                 {.runner = 0, .owner = kNobody, .folder = "home", .fromClosedFolder = true, .runsWithValues = true},

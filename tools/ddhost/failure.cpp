@@ -202,11 +202,15 @@ void reportRunningAsOwner(const CommandLine& line) {
         // root's terminal, read what root types next, or read root's settings.
         // runuser gives a user that has a name its groups, and takes only a
         // name: one that has none is reached through root's.
-        const passwd* rootEntry = ::getpwuid(0);
-        if (!rootEntry) return none("runuser, which would run it, needs root's name, and the user database has none");
+        const passwd* rootEntry = owner->name.empty() ? ::getpwuid(0) : nullptr;
+        if (owner->name.empty() && !rootEntry)
+            return none("runuser, which would run it, needs root's name, and the user database has none");
         const std::string name = owner->name.empty() ? rootEntry->pw_name : owner->name;
-        const std::string runuser = tool("runuser");
-        command = "env -i";
+        // Every program by its real path, the first too: a folder on root's
+        // PATH could gain an env of another's before the paste.
+        const std::string runuser = tool("runuser"), envPath = tool("env");
+        add(envPath, "the path " + envPath);
+        command += " -i";
         add(runuser, "the path " + runuser);
         command += " --pty -u";
         add(name, "the user name " + name);
@@ -214,13 +218,12 @@ void reportRunningAsOwner(const CommandLine& line) {
         if (owner->name.empty()) asUid();
         else {
             env.clear();
-            const std::string envPath = tool("env");
             add(envPath, "the path " + envPath);
         }
     } else {
         // sudo runs it only for whom it gives that right: setpriv needs root's.
         through = " through sudo, which needs the right to run commands as " + (owner->name.empty() ? "root" : owner->name);
-        command = "sudo";
+        command = " sudo";
         if (owner->name.empty()) asUid();
         else {
             command += " -u";
@@ -236,7 +239,7 @@ void reportRunningAsOwner(const CommandLine& line) {
     add(program, "the program's path " + program);
     for (const auto& argument : args) add(argument, "the argument " + quotedInput(argument));
     if (!unquotable.empty()) return none(unquotable + " " + platform::kNoShellWord);
-    report("to run this as " + who + through + ": " + command);
+    report("to run this as " + who + through + ":" + command);
 }
 
 void loadServer(std::optional<platform::LoadedServer>& server, const ServerFile& file) {
