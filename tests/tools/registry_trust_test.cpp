@@ -1413,7 +1413,7 @@ TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
     if (::getpwuid(kSomeoneElse)) GTEST_SKIP() << "uid 65533 has a name in the user database here";
     // PATHs for root's ddhost: one without runuser, and one where uid 65534
     // could change the runuser found.
-    const ddsupport::PrivateFolder paths("ddhost-paths-", 0755, Reach::others);
+    const ddsupport::PrivateFolder paths("ddhost-paths-", 0755, Reach::others, ddsupport::Holds::programs);
     folder(paths.path() / "none", 0, 0755);
     folder(paths.path() / "nobody's", kNobody, 0755);
     if (const std::string runuser = commandPath("runuser"); !runuser.empty())
