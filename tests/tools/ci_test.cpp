@@ -301,31 +301,3 @@ TEST(OwnedBuild, OnlyItsCheckSaysThatItCannotRun) {
     EXPECT_EQ(cannot.status, 3) << cannot.out << cannot.err;
     EXPECT_NE(cannot.err.find("cannot make a mount and a PID namespace"), std::string::npos) << cannot.err;
 }
-
-// A program whose listing of its tests fails fails .ci/each-test (exit 1),
-// which says so with the program's status; the other programs' tests run and
-// count as ever.
-TEST(EachTest, FailsAProgramWhoseListingFailsAndRunsTheOthers) {
-    if (const std::string why = ddsupport::placeFor(ddsupport::Reach::ours, ddsupport::Holds::programs).why; !why.empty())
-        GTEST_SKIP() << why;
-    const ddsupport::PrivateFolder folder("dd-each-test-", 0755, ddsupport::Reach::ours, ddsupport::Holds::programs);
-    const fs::path bin = folder.path() / "bin", homes = folder.path() / "homes";
-    fs::create_directory(bin);
-    fs::create_directory(homes);
-    // As a GoogleTest program lists and runs its tests, by its name.
-    const std::string fake =
-        "#!/bin/sh\n"
-        "case $1 in --gtest_list_tests) printf 'Listed.\\n  Test\\n'; [ \"${0##*/}\" = lists_fail ] && exit 5; exit 0 ;; esac\n"
-        "printf '[==========] 1 test from 1 test suite ran. (0 ms total)\\n'\n";
-    for (const char* name : {"lists_fail", "passes"}) {
-        std::ofstream(bin / name) << fake;
-        fs::permissions(bin / name, fs::perms(0755));
-    }
-    const ddsupport::Ran r =
-        ddsupport::run({DD_CI_FOLDER "/each-test", "--in", homes.string(), "run", bin.string(), "lists_fail", "passes"});
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
-    for (const char* said : {"== failed run: lists_fail: exit 5 while listing its tests\n",
-                             "== run: 1 tests: 1 passed, 0 skipped, 1 failed\n"})
-        EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out << r.err;
-    EXPECT_TRUE(fs::is_empty(homes));
-}

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <regex>
 #include <set>
@@ -58,6 +59,23 @@ const std::vector<std::vector<std::string>> narrowing = {
     {"GTEST_FILTER=Variant.*"},
     {"TESTBRIDGE_TEST_ONLY=Variant.*"},
     {"GTEST_TOTAL_SHARDS=2", "GTEST_SHARD_INDEX=1"},
+};
+
+// A folder of programs for .ci/each-test (bin) and the homes it makes (homes).
+struct EachTestFolder {
+    ddsupport::PrivateFolder folder{"dd-each-test-", 0755, ddsupport::Reach::ours, ddsupport::Holds::programs};
+    fs::path bin = folder.path() / "bin", homes = folder.path() / "homes";
+    EachTestFolder() {
+        fs::create_directory(bin);
+        fs::create_directory(homes);
+    }
+    // Programs of these names that run `script`.
+    void fake(const std::string& script, std::initializer_list<const char*> names) const {
+        for (const char* name : names) {
+            std::ofstream(bin / name) << script;
+            fs::permissions(bin / name, fs::perms(0755));
+        }
+    }
 };
 
 }  // namespace
@@ -242,10 +260,8 @@ TEST(CtestVerdict, TheTestsFileNamesEveryTestOfTheProgram) {
 TEST(EachTest, RunsEveryTestAndFailsWhatLeavesOutOrSkipsUnsaid) {
     if (const std::string why = ddsupport::placeFor(ddsupport::Reach::ours, ddsupport::Holds::programs).why; !why.empty())
         GTEST_SKIP() << why;
-    const ddsupport::PrivateFolder folder("dd-each-test-", 0755, ddsupport::Reach::ours, ddsupport::Holds::programs);
-    const fs::path bin = folder.path() / "bin", homes = folder.path() / "homes";
-    fs::create_directory(bin);
-    fs::create_directory(homes);
+    const EachTestFolder each;
+    const fs::path &bin = each.bin, &homes = each.homes;
     fs::copy_file(DD_VERDICT_PROBE_PATH, bin / "verdict_probe");
     // As a GoogleTest program lists and runs its tests, by its name.
     const std::string fake =
@@ -255,10 +271,7 @@ TEST(EachTest, RunsEveryTestAndFailsWhatLeavesOutOrSkipsUnsaid) {
         "printf '[ RUN      ] Quiet.Skips\\nx.cpp:1: Skipped\\n\\n[  SKIPPED ] Quiet.Skips (0 ms)\\n"
         "[==========] 1 test from 1 test suite ran. (0 ms total)\\n'\n"
         "exit 77\n";
-    for (const char* name : {"lists_none", "skips_unsaid"}) {
-        std::ofstream(bin / name) << fake;
-        fs::permissions(bin / name, fs::perms(0755));
-    }
+    each.fake(fake, {"lists_none", "skips_unsaid"});
     // The probe's test that does as its role says skips, saying why, where
     // each setting narrows or empties the run; then each fault at once.
     struct Row {
@@ -328,4 +341,27 @@ TEST(SkipList, NamesEachSkippedTestWhateverItsNameHolds) {
               "  Quoted.It's<\"a\" & b>: needs \"a\" & <b>\n"
               "  Referred.It's &lt;caf\xc3\xa9&gt;: needs 'y'\n"
               "3 tests: 1 passed, 2 skipped, 0 failed\n");
+}
+
+// A program whose listing of its tests fails fails .ci/each-test (exit 1),
+// which says so with the program's status; the other programs' tests run and
+// count as ever.
+TEST(EachTest, FailsAProgramWhoseListingFailsAndRunsTheOthers) {
+    if (const std::string why = ddsupport::placeFor(ddsupport::Reach::ours, ddsupport::Holds::programs).why; !why.empty())
+        GTEST_SKIP() << why;
+    const EachTestFolder each;
+    const fs::path &bin = each.bin, &homes = each.homes;
+    // As a GoogleTest program lists and runs its tests, by its name.
+    const std::string fake =
+        "#!/bin/sh\n"
+        "case $1 in --gtest_list_tests) printf 'Listed.\\n  Test\\n'; [ \"${0##*/}\" = lists_fail ] && exit 5; exit 0 ;; esac\n"
+        "printf '[==========] 1 test from 1 test suite ran. (0 ms total)\\n'\n";
+    each.fake(fake, {"lists_fail", "passes"});
+    const ddsupport::Ran r =
+        ddsupport::run({DD_CI_FOLDER "/each-test", "--in", homes.string(), "run", bin.string(), "lists_fail", "passes"});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    for (const char* said : {"== failed run: lists_fail: exit 5 while listing its tests\n",
+                             "== run: 1 tests: 1 passed, 0 skipped, 1 failed\n"})
+        EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out << r.err;
+    EXPECT_TRUE(fs::is_empty(homes));
 }
