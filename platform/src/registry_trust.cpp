@@ -27,9 +27,8 @@ struct Account {
     std::vector<gid_t> groups;
 };
 
-// The group of a user that the user database lacks, which what it owns does
-// not tell (a setgid folder gives what is made in it its own group): the
-// overflow group, never another's.
+// The group of a user that the user database lacks, when what it owns has
+// root's: the overflow group, never root's.
 constexpr gid_t kNoGroup = 65534;
 
 // `uid` with its groups; one it lacks has the group `gid` alone (that of
@@ -72,6 +71,16 @@ namespace {
 
 // The user's name in the user database, if it has one.
 std::optional<std::string> nameOf(uid_t uid) { return accountOf(uid, 0).name; }
+
+// Whether no group of the group database and no user's own group is `gid`.
+bool groupOfNoOne(gid_t gid) {
+    if (::getgrgid(gid)) return false;
+    ::setpwent();
+    bool free = true;
+    while (const passwd* pw = ::getpwent()) free = free && pw->pw_gid != gid;
+    ::endpwent();
+    return free;
+}
 
 // The uid that a user namespace shows for every owner that it does not map:
 // the kernel's default, 65534, where the file cannot be read as a uid.
@@ -488,7 +497,12 @@ std::string explained(const OwnedByOther& refusal, Access access, const std::vec
     // No one else's server file is run on the registry's word: no one is named to run as.
     if (&subject() == &kServerFileSubject)
         return "cannot use " + the(refusal.registry) + ": " + refusal.what + "; " + instead(atRoot);
-    const Account owner = accountOf(refusal.uid, kNoGroup);
+    // A user that the user database lacks runs in the group of its uid's
+    // number, one that no group and no user's own group is: what it owns
+    // does not tell its group (a setgid folder gives what is made in it the
+    // folder's), and another's would widen what its code may do.
+    const bool nameless = !nameOf(refusal.uid);
+    const Account owner = accountOf(refusal.uid, nameless ? gid_t(refusal.uid) : kNoGroup);
     std::string own = "set DD_PLATFORM_REGISTRY to a registry of your own";
     // What may belong to a user that this user namespace does not map is
     // neither done as that user nor given away.
@@ -498,7 +512,7 @@ std::string explained(const OwnedByOther& refusal, Access access, const std::vec
     // uid: no registry of its own can be used.
     if (unmappedHere(::geteuid()))
         return "cannot use the registry " + refusal.registry + ": " + refusal.what + "; " + instead(atRoot);
-    auto path = mapped ? registryFor(owner, access) : std::nullopt;
+    auto path = mapped && (!nameless || groupOfNoOne(owner.gid)) ? registryFor(owner, access) : std::nullopt;
     // Register judges the server file of each entry that it adds before it
     // records it, as the owner too: where the owner could not record one,
     // the owner would have to register another.

@@ -109,13 +109,13 @@ std::string realCommand(const std::string& name) {
 
 // The command that a refusal gives to do as `owner` what `runner` was refused:
 // as root through runuser --pty with no environment, by name, or for a user
-// that has none through root's name and setpriv (the overflow group, 65534,
-// whatever the group of what it owns), each program by its real path; as a
+// that has none through root's name and setpriv (the group of its uid's
+// number, which no one holds here, whatever the group of what it owns), each program by its real path; as a
 // user through sudo, and for a user that has none setpriv after env -i; on
 // the registry's real path and the program's real file.
 std::string exampleFor(uid_t runner, uid_t owner, const std::string& registry, const std::vector<std::string>& args) {
     const passwd* pw = ::getpwuid(owner);
-    const std::string ids = " --reuid=" + std::to_string(owner) + " --regid=" + std::to_string(pw ? pw->pw_gid : 65534);
+    const std::string ids = " --reuid=" + std::to_string(owner) + " --regid=" + std::to_string(pw ? pw->pw_gid : owner);
     auto quoted = [](const std::string& word) { return platform::shellQuoted(word).value(); };
     std::string command;
     if (runner == 0) {
@@ -1133,7 +1133,8 @@ void pasteEachExample(const Example& e, const std::string& path, const std::vect
         ASSERT_EQ(::stat(registry.c_str(), &st) == 0, written);
         if (written) {
             EXPECT_EQ(st.st_uid, e.owner);
-            EXPECT_EQ(st.st_gid, ddsupport::groupOf(e.owner)) << "not made in the owner's own group";
+            const passwd* pw = ::getpwuid(e.owner);
+            EXPECT_EQ(st.st_gid, pw ? pw->pw_gid : e.owner) << "not made in the owner's own group";
         }
     }
 }
