@@ -103,11 +103,11 @@ std::string regroupRemedy(const struct stat& st, const std::string& path) {
     std::string rights;
     for (const auto& [bit, verb] : {std::pair{mode_t(4), "read"}, {mode_t(2), "write"}, {mode_t(1), "run"}})
         if (taken & bit) rights += (rights.empty() ? "" : " and ") + std::string(verb);
+    const std::string them = taken & (taken - 1) ? "them" : "it";
     const std::string why = "this takes the right" + std::string(taken & (taken - 1) ? "s" : "") + " to " + rights +
                             " it from the members of the group " + groupWord(st.st_gid) + ", so that the group " + group +
-                            " gives " + (taken & (taken - 1) ? "them" : "it") +
-                            " to no one who lacked it before: a write keeps the registry's group, and you may give it "
-                            "only a group of yours";
+                            " gives " + them + " to no one who lacked " + them +
+                            " before: a write keeps the registry's group, and you may give it only a group of yours";
     if (!chgrp) return "take from its group the right" + std::string(taken & (taken - 1) ? "s" : "") + " to " + rights +
                        " it and give it a group of yours, such as " + group + " (" + noCommandFor(path) + "; " + why + ")";
     return *commandOn("chmod g-" + letters(taken), path) + " && " + *chgrp + " (" + why + ")";

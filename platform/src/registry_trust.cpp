@@ -72,14 +72,22 @@ namespace {
 // The user's name in the user database, if it has one.
 std::optional<std::string> nameOf(uid_t uid) { return accountOf(uid, 0).name; }
 
-// Whether no group of the group database and no user's own group is `gid`.
-bool groupOfNoOne(gid_t gid) {
-    if (::getgrgid(gid)) return false;
+// "users (100)", or "100" for a group that the group database lacks.
+std::string groupText(gid_t gid) {
+    const group* gr = ::getgrgid(gid);
+    return gr && gr->gr_name && *gr->gr_name ? shownText(gr->gr_name) + " (" + std::to_string(gid) + ")" : std::to_string(gid);
+}
+
+// Who holds the group `gid`: the group database, or a user whose own group
+// it is; none where no one does.
+std::optional<std::string> groupHolder(gid_t gid) {
+    if (const group* gr = ::getgrgid(gid)) return "the group database names it " + shownText(gr->gr_name ? gr->gr_name : "");
+    std::optional<std::string> holder;
     ::setpwent();
-    bool free = true;
-    while (const passwd* pw = ::getpwent()) free = free && pw->pw_gid != gid;
+    while (const passwd* pw = ::getpwent())
+        if (!holder && pw->pw_gid == gid) holder = "it is the own group of the user " + shownText(pw->pw_name ? pw->pw_name : "");
     ::endpwent();
-    return free;
+    return holder;
 }
 
 // The uid that a user namespace shows for every owner that it does not map:
@@ -166,9 +174,8 @@ std::optional<std::string> realPath(const std::string& path) {
 }
 
 // What a command that root is given acts on: rm -f on the last part itself;
-// chmod on what that part leads to; chown -h on the last part itself, handing
-// over what it is, or the file that a hard link there names.
-enum class RootCommand { removes, changesMode, givesAway };
+// chmod on what that part leads to.
+enum class RootCommand { removes, changesMode };
 
 // The path for a command that root is to run, pasted from a message that
 // another user reads, judged from the side of every user but root, the one
@@ -177,19 +184,19 @@ enum class RootCommand { removes, changesMode, givesAway };
 // (fs.protected_hardlinks lets a user link any file that it may read and
 // write, whoever owns it), and change their own files. So the command names
 // the real absolute path, no one but root may change a folder on the way,
-// and no one but root may put anything at the last part where the command
-// would reach through it: a link that chmod follows, or a hard link whose
-// file chmod or chown -h would change. chown -h takes the last part's folder
-// root's and closed to others, sticky or not. rm -f removes what is planted,
-// and a file that a hard link names keeps its other names. None where that
-// cannot be had: the remedy then says what to do instead.
+// and no one but root may put anything at the last part where chmod would
+// reach through it; nor does chmod act on a file that has another name,
+// which may be one that a user linked there before its folder was closed.
+// rm -f removes what is planted, and a file that a hard link names keeps its
+// other names. None where that cannot be had: the remedy then says what to
+// do instead.
 std::optional<std::string> forRoot(const std::string& path, RootCommand command) {
     const auto real = realPath(path);
     if (!real || whoElseMayChange(*real, {}, command == RootCommand::removes ? ActsOn::entry : ActsOn::target))
         return std::nullopt;
-    struct stat folder {};
-    if (command == RootCommand::givesAway &&
-        (::lstat(folderOf(*real).c_str(), &folder) != 0 || folder.st_uid != 0 || (folder.st_mode & (S_IWGRP | S_IWOTH))))
+    struct stat st {};
+    if (command == RootCommand::changesMode &&
+        (::lstat(real->c_str(), &st) != 0 || (!S_ISDIR(st.st_mode) && st.st_nlink != 1)))
         return std::nullopt;
     return real;
 }
@@ -254,6 +261,11 @@ std::string instead(bool atRoot = false) {
     throw Refusal("cannot use " + the(registry) + ": " + what + "; " + remedy);
 }
 
+// Refused as the judged user, who could not keep the registry's group.
+struct KeepsNoGroup : Refusal {
+    using Refusal::Refusal;
+};
+
 // Whose rights a walk judges, when not the user running's: another user's,
 // the mode bits of each step read for that user; or no one's, to find where
 // a path leads.
@@ -278,8 +290,15 @@ struct Judge {
             case Step::link: break;
             case Step::folder: ok = may(st, X_OK); break;
             case Step::ownFolder: ok = may(st, writes ? W_OK | X_OK : X_OK); break;
-            // Only its owner's copy can keep the owner it has.
-            case Step::registry: ok = may(st, R_OK) && (!writes || (st.st_uid == user->uid && may(st, W_OK))); break;
+            // Only its owner's copy can keep the owner it has, and only a
+            // member of its group the group.
+            case Step::registry:
+                ok = may(st, R_OK) && (!writes || (st.st_uid == user->uid && may(st, W_OK)));
+                if (ok && writes && std::find(user->groups.begin(), user->groups.end(), st.st_gid) == user->groups.end())
+                    throw KeepsNoGroup("it would run in the group " + std::to_string(user->gid) +
+                                       " alone, and a write keeps the registry's group, " + groupText(st.st_gid) +
+                                       ", which only a member of that group may give a file");
+                break;
             // The user's writer locks no file through a link in its place.
             case Step::lockFile: ok = !writes || (may(st, R_OK) && !S_ISLNK(st.st_mode)); break;
         }
@@ -317,7 +336,7 @@ std::string absolute(const std::string& path) {
 // where the path leads, through no link, and that judged for the user. What
 // the user running cannot look into (another's closed folder) is left to the
 // user whose it is.
-std::optional<std::string> registryFor(const Account& user, Access access) {
+std::optional<std::string> registryFor(const Account& user, Access access, std::string* why = nullptr) {
     std::string path;
     try {
         path = absolute(registryPath());
@@ -344,6 +363,9 @@ std::optional<std::string> registryFor(const Account& user, Access access) {
         struct stat st {};
         if (::fstatat(p.folder.get(), p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) ensureTrusted(st, Step::registry, path, path);
         if (access == Access::write) ensureLockFileTrusted(p);
+    } catch (const KeepsNoGroup& e) {
+        if (why) *why = e.what();
+        return std::nullopt;
     } catch (const Refusal&) {
         return std::nullopt;
     } catch (const RegistryError&) {
@@ -447,47 +469,16 @@ void ensureTrusted(int fd, Step step, const std::string& path, const std::string
 namespace {
 
 // How the registry file of another user, which its owner cannot write where
-// it is, is removed or given to the user running, as far as either can be
-// done safely: "remove it (rm -f R) or have root give it to you (chown -h u
-// R), or "; empty where neither can. Root's commands are as forRoot gives
-// them: chown -h only in a folder that no one but root may write. The file is
-// given only to a user who may read it already, with a group that the user's
-// writes can keep and that changes no one else's access: the group that it
-// has where the user is in it, else the user's own where the group's bits
-// are the others' bits. Root keeps any group.
-std::string removedOrGiven(const OwnedByOther& refusal, bool mapped) {
-    const std::string& path = refusal.path;
-    const bool root = ::geteuid() == 0, removes = root || mayRemove(path);
-    const auto byRoot = removes ? std::optional(path) : forRoot(path, RootCommand::removes);
-    std::optional<std::string> to;  // whom chown -h makes it, and its group
-    const auto given = root ? std::optional(path) : forRoot(path, RootCommand::givesAway);
-    struct stat st {};
-    if (mapped && given && ::stat(path.c_str(), &st) == 0 && (root || ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0)) {
-        const Account us = accountOf(::geteuid(), ::getegid());
-        std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
-        groups.resize(size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
-        const bool inItsGroup = st.st_gid == ::getegid() || std::find(groups.begin(), groups.end(), st.st_gid) != groups.end();
-        const auto name = us.name ? shellQuoted(*us.name) : std::to_string(us.uid);
-        if (root) to = "root";
-        else if (name && inItsGroup) to = *name;
-        else if (name && ((st.st_mode >> 3) & 7) == (st.st_mode & 7))
-            to = *name + ":" + (us.name && us.gid == ::getegid() ? "" : groupWord(::getegid()));
-    }
-    if (!byRoot && !to) return "";
-    const auto rm = byRoot ? commandOn("rm -f", *byRoot) : std::optional<std::string>("");
-    const auto chown = to ? commandOn("chown -h " + *to, *given) : std::optional<std::string>("");
-    // Without the commands where no shell word gives the path.
-    const bool commands = rm && chown;
-    auto with = [&](const std::string& what, const std::optional<std::string>& command) {
-        return commands ? what + " (" + *command + ")" : what;
-    };
-    std::string ways;
-    if (byRoot) ways = with(removes ? "remove it" : "have root remove it", rm);
-    if (to)
-        ways += ways.empty() ? with(root ? "give it to root" : "have root give it to you", chown)
-                             : " or " + with(root ? "give it to root" : removes ? "have root give it to you" : "give it to you", chown);
-    if (!commands) ways += " (" + noCommandFor(!rm ? *byRoot : *given) + ")";
-    return ways + ", or ";
+// it is, is removed, as far as that can be done safely: "remove it (rm -f
+// R), or ", "have root remove it (rm -f R), or "; empty where it cannot.
+// Root's command is as forRoot gives it. Nothing is handed over: its old
+// owner may hold it open and write it after the new owner trusts it.
+std::string removed(const std::string& path) {
+    const bool removes = ::geteuid() == 0 || mayRemove(path);
+    const auto at = removes ? std::optional(path) : forRoot(path, RootCommand::removes);
+    if (!at) return "";
+    const auto rm = commandOn("rm -f", *at);
+    return std::string(removes ? "remove it" : "have root remove it") + " (" + rm.value_or(noCommandFor(*at)) + "), or ";
 }
 
 }  // namespace
@@ -512,7 +503,17 @@ std::string explained(const OwnedByOther& refusal, Access access, const std::vec
     // uid: no registry of its own can be used.
     if (unmappedHere(::geteuid()))
         return "cannot use the registry " + refusal.registry + ": " + refusal.what + "; " + instead(atRoot);
-    auto path = mapped && (!nameless || groupOfNoOne(owner.gid)) ? registryFor(owner, access) : std::nullopt;
+    // Where the line would run such a user in a group that is not its own
+    // alone, or where the user could not then do what was refused for that
+    // group, ddhost says why it gives no line.
+    std::optional<std::string> path;
+    std::string withheld;
+    if (const auto holder = mapped && nameless ? groupHolder(owner.gid) : std::nullopt)
+        withheld = "it would run in the group of its uid's number, " + std::to_string(owner.gid) + ", and " + *holder +
+                   ", so its code would gain that group's rights";
+    else if (mapped)
+        path = registryFor(owner, access, nameless ? &withheld : nullptr);
+    if (!withheld.empty()) report().runAsWithheld = RegistryReport::Withheld{owner.uid, withheld};
     // Register judges the server file of each entry that it adds before it
     // records it, as the owner too: where the owner could not record one,
     // the owner would have to register another.
@@ -547,7 +548,7 @@ std::string explained(const OwnedByOther& refusal, Access access, const std::vec
             remedy = own;
         }
     } else if (refusal.step == Step::registry) {
-        remedy = removedOrGiven(refusal, mapped) + own;
+        remedy = removed(refusal.path) + own;
     } else if (atRoot) {
         remedy = instead(true);
     } else {

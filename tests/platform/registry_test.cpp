@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <link.h>
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -591,6 +593,10 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
                                   ", so that the group " + runsInWord +
                                   " gives it to no one who lacked it before: a write keeps the registry's group, and you "
                                   "may give it only a group of yours)";
+    const std::string readRunTaken = " (this takes the rights to read and run it from the members of the group " +
+                                       anotherGroupWord + ", so that the group " + runsInWord +
+                                       " gives them to no one who lacked them before: a write keeps the registry's group, "
+                                       "and you may give it only a group of yours)";
     const std::string lockWord = platform::shellQuotedPath((dir_ / "registry.lock").string()).value();  // in a command
     const std::string rmRegistry = "rm -f " + platform::shellQuotedPath((dir_ / "registry").string()).value();
     const std::string twoLinks = "it has 2 hard links, and replacing it would part them; remove its other links, or set "
@@ -726,6 +732,17 @@ TEST_F(RegistryFileTest, KeepsWhatIsNotOursAndFailsWithoutChangingAnything) {
          .unprivileged = true,
          .remedy = chmodOwn("g-r", "registry") + " && " + chgrp,
          .remedyNote = readTaken,
+         .remedied = written},
+        {.name = "the user's own registry, in another group that may read and run it",
+         .make = inAnotherGroup(0650),
+         .checked = "registry",
+         .onRegister = ::geteuid() == 0 ? fails(groupNotKept + chmodOwn("g-rx", "registry") + " && " + chgrp + readRunTaken)
+                                        : yields(F + "\n" + A + "\n" + B + "\n"),
+         .onUnregister = ::geteuid() == 0 ? fails(groupNotKept + chmodOwn("g-rx", "registry") + " && " + chgrp + readRunTaken)
+                                          : yields(F + "\n"),
+         .unprivileged = true,
+         .remedy = chmodOwn("g-rx", "registry") + " && " + chgrp,
+         .remedyNote = readRunTaken,
          .remedied = written},
         // Others may read it, its group may not: with a group of the user's,
         // either that group's members or those of its own would read it
@@ -1201,14 +1218,15 @@ TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) 
         ASSERT_TRUE(fs::remove(path_));
         ASSERT_TRUE(fs::remove(folder));
     };
-    const fs::path moved = dir_ / "moved", whole = dir_ / "whole";
-    // The new folder takes the name with its registry in it: a writer that
-    // locks in between must find the registry that the case expects.
+    const fs::path moved = dir_ / "moved";
+    // The new folder, whole with its registry in it, and the old swap names
+    // in one step: a writer that looks at any moment finds one of the two.
     auto replaceFolder = [&] {
+        const fs::path whole = dir_ / "whole";
         fs::create_directory(whole);
         put((whole / "registry").string(), kForeign + "\n");
-        fs::rename(folder, moved);
-        fs::rename(whole, folder);
+        ASSERT_EQ(::renameat2(AT_FDCWD, whole.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE), 0) << std::strerror(errno);
+        fs::rename(whole, moved);
     };
     const Case cases[] = {
         {"lock file left alone", [] {}, "ok", "both"},
@@ -1227,9 +1245,16 @@ TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) 
         {"folder replaced", replaceFolder, "ok", "both"},
         {"folder replaced, the holder keeping the lock", replaceFolder, "ok", "both", false},
     };
+    // Swapping two folders in one step is the file system's to allow.
+    emptyFolder();
+    fs::create_directories(dir_ / "a");
+    fs::create_directories(dir_ / "b");
+    const bool swaps = ::renameat2(AT_FDCWD, (dir_ / "a").c_str(), AT_FDCWD, (dir_ / "b").c_str(), RENAME_EXCHANGE) == 0;
+    const std::string noSwap = std::strerror(errno);
     lockTimeout_.set("3");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!swaps && std::string(c.name).rfind("folder replaced", 0) == 0) continue;
         emptyFolder();
         fs::create_directories(folder);
         put(path_, kForeign + "\n");
@@ -1256,6 +1281,7 @@ TEST_F(RegistryTest, AWriterWaitingForTheLockLocksTheLockFileThatHasTheNameNow) 
             EXPECT_EQ(slurp((moved / "registry").string()), kForeign + "\n") << "the folder moved away was changed";
         }
     }
+    if (!swaps) GTEST_SKIP() << "not run: the cases of a folder replaced, as " << dir_ << " swaps no two folders in one step: " << noSwap;
 }
 
 // Sets a hook of the tests for the scope, and resets it whatever the assertions.

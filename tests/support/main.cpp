@@ -10,7 +10,8 @@
 // main said, so that a test that exits, with any status, or is killed, fails
 // the run. Run without it (by hand, by a test that runs tests of its own
 // program again), a skip exits 0, as GoogleTest's own main does. Either way a
-// test that skips without saying why fails the run.
+// test that skips without saying why fails the run, and with the flag a
+// listing (--gtest_list_tests, from a flag file too), which runs no test.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -252,6 +253,11 @@ int main(int argc, char** argv) {
         testing::UnitTest::GetInstance()->listeners().Append(reporter);  // GoogleTest's to delete
     }
     const int status = [&] {
+        // A listing runs no test: it is no verdict.
+        if (skipped != 0 && GTEST_FLAG_GET(list_tests)) {
+            std::fprintf(stderr, "%s: --gtest_list_tests runs no test, so it gives no verdict with --dd_skipped_status\n", argv[0]);
+            return 1;
+        }
         const int ran = RUN_ALL_TESTS();
         const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
         if (skippedWithoutReason(unit)) return 1;
@@ -260,7 +266,7 @@ int main(int argc, char** argv) {
                          argv[0]);
             return 1;
         }
-        if (reporter && !GTEST_FLAG_GET(list_tests) && leftUnrun(unit, *reporter, argv[0])) return 1;
+        if (reporter && leftUnrun(unit, *reporter, argv[0])) return 1;
         if (ran == 0 && skipped != 0 && unit.skipped_test_count() == unit.test_to_run_count()) return skipped;
         return ran;
     }();

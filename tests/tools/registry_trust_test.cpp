@@ -7,7 +7,9 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <linux/keyctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,33 +104,47 @@ void link(const fs::path& p, const fs::path& to, uid_t owner) {
     EXPECT_EQ(::lchown(p.c_str(), owner, ddsupport::groupOf(owner)), 0) << p;
 }
 
-// The real path of the program `name` on PATH, quoted as a command word.
-std::string realCommand(const std::string& name) {
-    return platform::shellQuoted(fs::canonical(ddsupport::commandPath(name)).string()).value();
+// The program `name` on PATH as root's command names it: in its folder's
+// real path, by its own name, quoted as a command word.
+std::string toolCommand(const std::string& name) {
+    return platform::shellQuoted((fs::canonical(fs::path(ddsupport::commandPath(name)).parent_path()) / name).string()).value();
 }
 
 // The command that a refusal gives to do as `owner` what `runner` was refused:
-// as root through runuser --pty with no environment, by name, or for a user
-// that has none through root's name and setpriv (the group of its uid's
-// number, which no one holds here, whatever the group of what it owns), each program by its real path; as a
-// user through sudo, and for a user that has none setpriv after env -i; on
-// the registry's real path and the program's real file.
+// from /, as root through runuser --pty with no environment, by name, or for a
+// user that has none through root's name and setpriv (the group of its uid's
+// number, which no one holds here, whatever the group of what it owns); as a
+// user through sudo, and for a user that has none setpriv after env -i; then
+// keyctl's session keyring of its own, on the registry's real path and the
+// program's real file.
 std::string exampleFor(uid_t runner, uid_t owner, const std::string& registry, const std::vector<std::string>& args) {
     const passwd* pw = ::getpwuid(owner);
     const std::string ids = " --reuid=" + std::to_string(owner) + " --regid=" + std::to_string(pw ? pw->pw_gid : owner);
     auto quoted = [](const std::string& word) { return platform::shellQuoted(word).value(); };
-    std::string command;
+    const std::string env = toolCommand("env"), keyctl = toolCommand("keyctl") + " session - ";
+    const std::string asUid = env + " -i " + toolCommand("setpriv") + ids + " --clear-groups " + keyctl + env;
+    std::string command = "(cd / && exec ";
     if (runner == 0) {
-        command = realCommand("env") + " -i " + realCommand("runuser") + " --pty -u " + quoted(pw ? pw->pw_name : ::getpwuid(0)->pw_name) + " -- ";
-        if (!pw) command += realCommand("env") + " -i " + realCommand("setpriv") + ids + " --clear-groups ";
-        command += realCommand("env");
+        command += env + " -i " + toolCommand("runuser") + " --pty -u " + quoted(pw ? pw->pw_name : ::getpwuid(0)->pw_name) + " -- ";
+        command += pw ? keyctl + env : asUid;
     } else {
-        command = pw ? "sudo -u " + quoted(pw->pw_name) + " env"
-                     : "sudo " + realCommand("env") + " -i " + realCommand("setpriv") + ids + " --clear-groups " + realCommand("env");
+        command += pw ? "sudo -u " + quoted(pw->pw_name) + " " + keyctl + "env" : "sudo " + asUid;
     }
     command += " " + quoted("DD_PLATFORM_REGISTRY=" + registry) + " " + quoted(fs::canonical(ddhostPath()).string());
     for (const auto& word : args) command += " " + quoted(word);
-    return command;
+    return command + ")";
+}
+
+// The first program that the command to run as `owner` would name and that
+// is not on PATH, or nothing.
+std::string missingTool(uid_t runner, uid_t owner) {
+    std::vector<std::string> tools;
+    if (runner == 0) tools = {"runuser", "env"};
+    if (!::getpwuid(owner)) tools.insert(tools.end(), {"env", "setpriv"});
+    tools.push_back("keyctl");
+    for (const auto& tool : tools)
+        if (ddsupport::commandPath(tool).empty()) return tool;
+    return "";
 }
 
 // "nobody", "uid 65533".
@@ -273,9 +289,9 @@ void checkEachRow(const std::vector<Row>& rows) {
                     : row.ownersRemedy.empty() ? "run as " + userText(*row.owner) + ", or " + ownRegistry
                                                : row.ownersRemedy;
                 EXPECT_NE(r.err.find("; " + withT(remedy) + "\n"), std::string::npos) << r.err;
-                if (owners && row.runs == 0 && ddsupport::commandPath("runuser").empty())  // root's runs through it
-                    EXPECT_NE(r.err.find("\nddhost: no command is given to run this as " + userText(*row.owner) +
-                                         ": runuser is not found on PATH"),
+                if (const std::string missing = owners ? missingTool(row.runs, *row.owner) : ""; !missing.empty())
+                    EXPECT_NE(r.err.find("\nddhost: no command is given to run this as " + userText(*row.owner) + ": " + missing +
+                                         " is not found on PATH"),
                               std::string::npos)
                         << r.err;
                 else if (owners)
@@ -336,8 +352,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "registry";
          },
          "it belongs to uid 65534 (nobody)",
-         "remove it (rm -f '{t}/registry') or give it to root (chown -h root '{t}/registry'), or " + ownRegistry, u, true,
-         false, "{t}/registry"},
+         "remove it (rm -f '{t}/registry'), or " + ownRegistry, u, true, false, "{t}/registry"},
         // Root makes no folder in another user's folder (sudo keeping HOME).
         {"another user's folder, the registry not there yet", root,
          [&](const fs::path& t) {
@@ -626,12 +641,6 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
     checkEachRow(rows);
 }
 
-// The user's name as chown takes it: by its name, else by number.
-std::string nameOrUid(uid_t uid) {
-    const passwd* pw = ::getpwuid(uid);
-    return pw ? platform::shellQuoted(pw->pw_name).value() : std::to_string(uid);
-}
-
 // Why someone other than root could change a folder on the way to `path`,
 // or nothing: the tests below need root's commands to be offered there.
 std::string whyOthersMayChangeTheWayTo(const fs::path& path) {
@@ -664,16 +673,13 @@ std::optional<User> userWhoseGroupIsNotItsUid() {
     return found;
 }
 
-// Root hands another user's registry to a user whose group is not its uid
-// only where no one else may then do more or less with it than before: with
-// the user's own group where the registry's group may do what others may,
-// keeping its group where the user is in it, and not at all where the user
-// may not read it or the group's rights and the others' differ. Root gives
-// it only in a folder where no one but root may put anything: a lookup's, as
-// a write would need the folder too, where its owner may not read it (a
-// folder on the way lets the user's group in, not the owner). Root runs as
-// that user in its own group.
-TEST(RegistryTrust, AUserWhoseGroupIsNotItsUidIsGivenWhatKeepsEveryonesAccess) {
+// Root hands no registry over to a user whose group is not its uid, whatever
+// the registry's group and mode: its old owner may hold it open for writing.
+// Root removes it only in a folder where no one but root may put anything: a
+// lookup's, as a write would need the folder too, where its owner may not
+// read it (a folder on the way lets the user's group in, not the owner).
+// Root runs as that user in its own group.
+TEST(RegistryTrust, AUserWhoseGroupIsNotItsUidIsHandedNothingAndRunsInItsOwnGroup) {
     if (const std::string why = ddsupport::whyNotRoot("every row gives files other owners, or runs as another user");
         !why.empty())
         GTEST_SKIP() << why;
@@ -687,27 +693,14 @@ TEST(RegistryTrust, AUserWhoseGroupIsNotItsUidIsGivenWhatKeepsEveryonesAccess) {
         const ddsupport::PrivateFolder top("ddhost-given-", 0755, Reach::others);
         if (const std::string why = whyOthersMayChangeTheWayTo(top.path()); !why.empty()) GTEST_SKIP() << why;
         const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", std::nullopt);
-        struct Given {
-            const char* name;
+        const struct {
             mode_t mode;
             gid_t group;
-            std::string chown;  // what root is given; empty: nothing
-        };
-        const std::string removeIt = "have root remove it (rm -f '{t}/gate/registry')";
-        const Given rows[] = {
-            {"another user's registry that everyone may read", 0644, others, "chown -h " + w->name + ": '{t}/gate/registry'"},
-            {"another user's registry that the user's group may read", 0640, w->gid,
-             "chown -h " + w->name + " '{t}/gate/registry'"},
-            // The user's group would gain what its own group may do.
-            {"another user's registry that the user may not read", 0640, others, ""},
-            // The user's group would lose what others may do.
-            {"another user's registry that others may read, its group not", 0604, others, ""},
-        };
+        } rows[] = {{0644, others}, {0640, w->gid}, {0640, others}, {0604, others}};
         for (size_t i = 0; i < std::size(rows); ++i) {
-            const Given& row = rows[i];
-            SCOPED_TRACE(row.name);
+            const auto& row = rows[i];
+            SCOPED_TRACE(std::to_string(row.mode) + " in group " + std::to_string(row.group));
             const fs::path t = top.path() / ("row" + std::to_string(i)), reg = t / "gate/registry";
-            auto withT = [&](const std::string& text) { return ddsupport::filledIn(text, t.string()); };
             fs::create_directory(t);
             // Root's folder that w's group may enter, and the registry's owner, nobody, may not.
             folder(t / "gate", 0, 0750);
@@ -715,24 +708,13 @@ TEST(RegistryTrust, AUserWhoseGroupIsNotItsUidIsGivenWhatKeepsEveryonesAccess) {
             file(reg, kNobody, row.mode, kClassId + "\t" + kClassName + "\t" + serverPath() + "\tApartment\n");
             EXPECT_EQ(::chown(reg.c_str(), kNobody, row.group), 0);
             const ddsupport::ScopedEnv rowRegistry("DD_PLATFORM_REGISTRY", reg.string());
-            const std::vector<std::string> op = {"--class", kClassName, "info"};
-            const Ran refused = ddhostAs(w->uid, op);
+            const Ran refused = ddhostAs(w->uid, {"--class", kClassName, "info"});
             EXPECT_EQ(refused.status, 5) << refused.err;
-            const std::string remedy =
-                row.chown.empty() ? removeIt : removeIt.substr(0, removeIt.size() - 1) + ") or give it to you (" + row.chown + ")";
-            EXPECT_NE(refused.err.find("it belongs to uid 65534 (nobody); " + withT(remedy) + ", or " + ownRegistry + "\n"),
+            EXPECT_NE(refused.err.find("it belongs to uid 65534 (nobody); " +
+                                       ddsupport::filledIn("have root remove it (rm -f '{t}/gate/registry'), or ", t.string()) +
+                                       ownRegistry + "\n"),
                       std::string::npos)
                 << refused.err;
-            if (row.chown.empty()) continue;
-            const Ran pasted = ddsupport::run({"/bin/sh", "-c", withT(row.chown)}, 0);
-            ASSERT_EQ(pasted.status, 0) << pasted.err;
-            const Ran found = ddhostAs(w->uid, op);
-            EXPECT_EQ(found.status, 0) << found.err;
-            struct stat st {};
-            ASSERT_EQ(::stat(reg.c_str(), &st), 0);
-            EXPECT_EQ(st.st_uid, w->uid);
-            EXPECT_EQ(st.st_gid, w->gid);
-            EXPECT_EQ(st.st_mode & 07777, row.mode);
         }
     }
     const std::vector<Row> rows = {
@@ -744,7 +726,7 @@ TEST(RegistryTrust, AUserWhoseGroupIsNotItsUidIsGivenWhatKeepsEveryonesAccess) {
                  return t / "registry";
              },
          .refusal = "it belongs to uid " + std::to_string(w->uid) + " (" + w->name + ")",
-         .remedy = "remove it (rm -f '{t}/registry') or give it to root (chown -h root '{t}/registry'), or " + ownRegistry,
+         .remedy = "remove it (rm -f '{t}/registry'), or " + ownRegistry,
          .owner = w->uid,
          .ownerReads = true,
          .ownersRegistry = "{t}/registry"},
@@ -767,6 +749,19 @@ struct RootRow {
     std::string path;                                    // what the commands name, '{t}/...'
     std::vector<std::string> commands;                   // root's, as the refusal gives them; none: none is given
 };
+
+// Root's commands as the refusal `err` gives them: "have root run C", or
+// each "(C)" after "have root", up to ", or".
+std::vector<std::string> rootsCommands(const std::string& err) {
+    std::vector<std::string> given;
+    for (size_t at = 0; (at = err.find("have root", at)) != std::string::npos; ++at) {
+        const std::string part = err.substr(at, err.find_first_of(",\n", at) - at);
+        if (part.rfind("have root run ", 0) == 0) given.push_back(part.substr(14));
+        for (size_t open = 0; (open = part.find('(', open)) != std::string::npos; ++open)
+            given.push_back(part.substr(open + 1, part.find(')', open) - open - 1));
+    }
+    return given;
+}
 
 // A command that a refusal gives root changes nothing but what it names,
 // whatever the user whom it names did meanwhile: it puts, where it may, a
@@ -815,7 +810,7 @@ TEST(RegistryTrust, ACommandThatRootIsGivenFollowsNoLinkThatTheUserPlants) {
              return t / "roots/registry";
          },
          classOp, "'{t}/roots/registry'",
-         {"rm -f '{t}/roots/registry'", "chown -h " + nameOrUid(u) + " '{t}/roots/registry'"}},
+         {"rm -f '{t}/roots/registry'"}},
         // Root's folder that the user's group may write, on the way.
         {"a folder of root's on the way that the user's group may write",
          [&](const fs::path& t) {
@@ -887,15 +882,8 @@ TEST(RegistryTrust, ACommandThatRootIsGivenFollowsNoLinkThatTheUserPlants) {
         const ddsupport::ScopedEnv rowRegistry("DD_PLATFORM_REGISTRY", lay());
         const Ran refused = ddhostAs(u, row.op);
         ASSERT_EQ(refused.status, 5) << refused.err;
-        // Root's commands as the refusal gives them: "have root run C", or
-        // each "(C)" after "have root", up to ", or".
-        std::vector<std::string> given, expected;
-        for (size_t at = 0; (at = refused.err.find("have root", at)) != std::string::npos; ++at) {
-            const std::string part = refused.err.substr(at, refused.err.find_first_of(",\n", at) - at);
-            if (part.rfind("have root run ", 0) == 0) given.push_back(part.substr(14));
-            for (size_t open = 0; (open = part.find('(', open)) != std::string::npos; ++open)
-                given.push_back(part.substr(open + 1, part.find(')', open) - open - 1));
-        }
+        const std::vector<std::string> given = rootsCommands(refused.err);
+        std::vector<std::string> expected;
         for (const std::string& command : row.commands) expected.push_back(withT(command));
         EXPECT_EQ(given, expected) << refused.err;
         // The user's moves, each as a script with the command's path as $0.
@@ -930,6 +918,77 @@ TEST(RegistryTrust, ACommandThatRootIsGivenFollowsNoLinkThatTheUserPlants) {
                 ddsupport::run(argv, 0);
                 EXPECT_EQ(tree(others), before);
             }
+    }
+}
+
+// A user links a file that it may read and write (root's of mode 0666, root's
+// of mode 0660 in a group of the user's, another user's of mode 0666) into a
+// folder of root's while the user's group may still write it, as the
+// registry. Root follows the commands that the refusals of a write and a
+// lookup then give, one of them each time, each way in turn, until none is
+// given: the folder is closed, and what lies at the registry's name is no
+// file for root to change or hand over, as it has another name. No file of
+// root's or of another user changes.
+TEST(RegistryTrust, ALinkPlantedBeforeItsFolderIsClosedTakesNoCommandOfRootsToAnotherFile) {
+    if (const std::string why = ddsupport::whyNotRoot("to give files other owners, and to run as another user"); !why.empty())
+        GTEST_SKIP() << why;
+    if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
+    const ddsupport::PrivateFolder top("ddhost-linked-", 0755, Reach::others);
+    if (const std::string why = whyOthersMayChangeTheWayTo(top.path()); !why.empty()) GTEST_SKIP() << why;
+    const uid_t root = 0, u = kNobody, v = kSomeoneElse;
+    const gid_t usGroup = ddsupport::groupOf(u);
+    const struct {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } linked[] = {{"shared-0666", root, 0, 0666}, {"group-0660", root, usGroup, 0660}, {"v-0666", v, ddsupport::groupOf(v), 0666}};
+    const fs::path t = top.path() / "t", others = t / "others", shared = t / "shared";
+    const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", (shared / "registry").string());
+    const std::string closeIt = "chmod go-w " + platform::shellQuotedPath(fs::canonical(top.path()).string() + "/t/shared").value();
+    for (const auto& l : linked) {
+        SCOPED_TRACE(l.name);
+        // The commands followed so far, the setup laid anew for each way.
+        std::function<void(const std::vector<std::string>&)> follow = [&](const std::vector<std::string>& done) {
+            SCOPED_TRACE(done.empty() ? "none followed" : "after " + done.back());
+            std::error_code ec;
+            fs::remove_all(t, ec);
+            folder(t, root, 0755);
+            folder(others, root, 0755);
+            file(others / l.name, l.owner, l.mode, std::string(l.name) + "\n");
+            EXPECT_EQ(::chown((others / l.name).c_str(), l.owner, l.group), 0);
+            folder(shared, root, 0775);
+            EXPECT_EQ(::chown(shared.c_str(), root, usGroup), 0);
+            const Ran planted = ddsupport::run({"/bin/ln", "--", (others / l.name).string(), (shared / "registry").string()}, u);
+            ASSERT_EQ(planted.status, 0) << planted.err;
+            const auto before = tree(others);
+            for (const std::string& command : done) {
+                const Ran pasted = ddsupport::run({"/bin/sh", "-c", command}, root);
+                EXPECT_EQ(pasted.status, 0) << command << ": " << pasted.err;
+            }
+            EXPECT_EQ(tree(others), before);
+            // What a write and a lookup are given, each command once.
+            std::vector<std::string> given;
+            std::string said;
+            for (const auto& op : {std::vector<std::string>{"--server", serverPath(), "register"}, {"--class", kClassName, "info"}}) {
+                const Ran refused = ddhostAs(u, op);
+                said += refused.err;
+                for (const std::string& command : rootsCommands(refused.err))
+                    if (std::find(given.begin(), given.end(), command) == given.end()) given.push_back(command);
+            }
+            // Root closes the folder first; then at most one more step.
+            if (done.empty()) {
+                EXPECT_EQ(given, std::vector<std::string>{closeIt}) << said;
+            }
+            ASSERT_LE(done.size(), 2u) << said;
+            for (const std::string& command : given) {
+                std::vector<std::string> next = done;
+                next.push_back(command);
+                follow(next);
+            }
+        };
+        follow({});
     }
 }
 
@@ -1151,6 +1210,17 @@ std::string whyNoRunuser() {
     return "";
 }
 
+// Why the command cannot give the user's code a session keyring of its own
+// here: keyctl is not installed, or the kernel refuses keyrings; or nothing.
+std::string whyNoSessionKeyring() {
+    const std::string keyctl = commandPath("keyctl");
+    if (keyctl.empty()) return "keyctl is not installed: the command gives the user's code a session keyring of its own through it";
+    const Ran r = ddsupport::run({keyctl, "session", "-", commandPath("true")}, kNobody);
+    if (r.status != 0)
+        return "keyctl cannot give a process a session keyring of its own here (exit " + std::to_string(r.status) + "): " + r.err;
+    return "";
+}
+
 // The shells that each example is pasted into.
 class PastedInto : public ::testing::TestWithParam<ddsupport::Shell> {};
 
@@ -1171,6 +1241,7 @@ TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
     if (const std::string why = whyNoRunuser(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNoSessionKeyring(); !why.empty()) GTEST_SKIP() << why;
     // A PATH with the commands the examples use (printf, which some shells
     // lack as a builtin), and no sudo; runuser and what follows it go by
     // their real paths.
@@ -1211,6 +1282,20 @@ TEST_P(PastedInto, TheCommandThatARefusalGivesRootDoesWhatWasRefused) {
         SCOPED_TRACE(e.folder + " " + e.programFolder + " " + e.className);
         pasteEachExample(e, bin.path().string(), shell);
     }
+    // env on ddhost's PATH a link to busybox, which acts by the name that it
+    // is run by: the command names the link, where no one but root may change it.
+    const std::string busybox = commandPath("busybox");
+    if (busybox.empty()) GTEST_SKIP() << "not run: env as a link to busybox, which is not installed";
+    const ddsupport::PrivateFolder multi("ddhost-multi-", 0755, Reach::others);
+    const fs::path env = fs::canonical(multi.path()) / "env";
+    fs::create_symlink(busybox, env);
+    Example e{.runner = 0, .owner = kNobody, .folder = "home", .within = {"env", "PATH=" + multi.path().string() + ":" + std::getenv("PATH")}};
+    if (whyOthersMayChangeTheWayTo(multi.path()).empty())
+        e.alsoSays = "\nddhost: to run this as nobody: (cd / && exec " + platform::shellQuoted(env.string()).value() + " -i ";
+    else
+        e.noCommand = "nobody: another user could change the link " + env.string() + ", which leads to " + fs::canonical(busybox).string();
+    SCOPED_TRACE("env as a link to busybox");
+    pasteEachExample(e, bin.path().string(), shell);
 }
 
 // A user is given a command through sudo, which root (whom sudo's default
@@ -1225,6 +1310,7 @@ TEST_P(PastedInto, TheCommandThatARefusalGivesAUserDoesWhatWasRefusedThroughSudo
         GTEST_SKIP() << why;
     if (commandPath("sudo").empty()) GTEST_SKIP() << "sudo is not installed: a user's command runs through sudo";
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNoSessionKeyring(); !why.empty()) GTEST_SKIP() << why;
     const std::string v = userText(kSomeoneElse);
     std::vector<Example> examples = {
         {kNobody, kSomeoneElse, "v's home, jos\xc3\xa9"},
@@ -1250,10 +1336,13 @@ INSTANTIATE_TEST_SUITE_P(Shells, PastedInto, ::testing::ValuesIn(ddsupport::past
 
 namespace {
 
-// What the user's code that root's command runs (tests/tools/hostile)
-// wrote down: its environment (NAME=VALUE) and its descriptors' targets.
+// What the user's code that a command runs (tests/tools/hostile) wrote
+// down: its environment (NAME=VALUE), its descriptors' targets, its current
+// folder, what it read of the file secret there, and what it read of each key
+// named to it ("key DESCRIPTION found: ... serial: ...").
 struct HostileReport {
-    std::vector<std::string> env, fds;
+    std::vector<std::string> env, fds, keys;
+    std::string cwd, secret;
     bool found = false;
 };
 HostileReport hostileReport(const fs::path& folder) {
@@ -1263,6 +1352,9 @@ HostileReport hostileReport(const fs::path& folder) {
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("env ", 0) == 0) r.env.push_back(line.substr(4));
         else if (line.rfind("fd ", 0) == 0) r.fds.push_back(line.substr(line.find(' ', 3) + 1));
+        else if (line.rfind("cwd ", 0) == 0) r.cwd = line.substr(4);
+        else if (line.rfind("secret ", 0) == 0) r.secret = line.substr(7);
+        else if (line.rfind("key ", 0) == 0) r.keys.push_back(line.substr(4));
     }
     return r;
 }
@@ -1274,21 +1366,56 @@ bool comes(const fs::path& path) {
     return false;
 }
 
+// A key of `payload` that this process adds to `keyring` (a KEY_SPEC_*),
+// unlinked at the end of the scope, and gone within ten minutes whatever
+// becomes of this process.
+class AddedKey {
+public:
+    AddedKey(const std::string& description, const std::string& payload, long keyring) : keyring_(keyring) {
+        serial = ::syscall(SYS_add_key, "user", description.c_str(), payload.data(), payload.size(), keyring);
+        if (serial < 0) why = std::strerror(errno);
+        else ::syscall(SYS_keyctl, KEYCTL_SET_TIMEOUT, serial, 600, 0, 0);
+    }
+    ~AddedKey() {
+        if (serial >= 0) ::syscall(SYS_keyctl, KEYCTL_UNLINK, serial, keyring_, 0, 0);
+    }
+    AddedKey(const AddedKey&) = delete;
+    AddedKey& operator=(const AddedKey&) = delete;
+    long serial = -1;
+    std::string why;  // why it was not added
+
+private:
+    long keyring_;
+};
+
+// Whether sudo runs what it runs in a pseudo-terminal of its own (use_pty),
+// as sudo -V tells root.
+bool sudoUsesAPty() {
+    const Ran r = ddsupport::run({commandPath("sudo"), "-V"});
+    return r.out.find("Always run commands in a pseudo-tty") != std::string::npos;
+}
+
 class TypedInto : public ::testing::TestWithParam<ddsupport::Shell> {};
 
 }  // namespace
 
-// Root types the command that a refusal gives into an interactive shell in a
-// terminal of its own, with a token of its own in its environment, where the
-// user named has put code of its own: a server file that the user's registry
-// names, which pushes a command into its terminal, writes down its
-// environment and descriptors and leaves a child that reads its terminal; or
-// the user's own ddhost, replaced so after the message. Nothing that it
-// pushes runs as root, it holds no descriptor of root's terminal, it finds
-// nothing of root's environment, and its child reads nothing that root types
-// next; a command that is no one's hostile code shows its output, and its
+// Root types the command that a refusal gives (its own, or a user's that runs
+// through sudo) into an interactive shell in a terminal of its own, with a
+// token of its own in its environment, in a folder below one closed to the
+// user named, which holds a file that everyone may read, with a key in a
+// session keyring of its own, which holds its user keyring too (as a login
+// session's does), and a key there. The user named has put code of its own
+// where the command runs it: a server file that the user's registry names,
+// which pushes a command into its terminal, writes down its environment,
+// descriptors and current folder, reads that file and the keys, and leaves a
+// child that reads its terminal; or the user's own ddhost, replaced so after
+// the message. It starts in /, reads neither the file nor a key, finds
+// nothing of root's environment; nothing that it pushes runs as root, it
+// holds no descriptor of root's terminal, and its child reads nothing that
+// root types next (through sudo, only where sudo gives it a terminal of its
+// own); a command that is no one's hostile code shows its output, and its
 // exit status reaches root's shell.
-TEST_P(TypedInto, TheCommandThatARefusalGivesRootGivesTheUserNothingOfRoots) {
+TEST_P(TypedInto, TheCommandThatARefusalGivesHandsTheUserNothingOfTheRunners) {
     const auto shell = GetParam().found();
     if (shell.empty()) GTEST_SKIP() << GetParam().argv.front() << " is not installed: nothing is typed into it";
     if (const std::string why = ddsupport::whyNotRoot("to be refused a user's registry, and to run as that user"); !why.empty())
@@ -1296,30 +1423,56 @@ TEST_P(TypedInto, TheCommandThatARefusalGivesRootGivesTheUserNothingOfRoots) {
     if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
     if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
     if (const std::string why = whyNoRunuser(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNoSessionKeyring(); !why.empty()) GTEST_SKIP() << why;
     if (const std::string why = ddsupport::whyNoTerminal(); !why.empty()) GTEST_SKIP() << why;
     enum class Code { server, program, none };
     struct Case {
         const char* name;
-        uid_t owner;
+        uid_t runner, owner;
         Code hostile;  // the owner's hostile code, or none: the server of the build
     };
-    const Case cases[] = {
-        {"the user's registry names the user's hostile server", kNobody, Code::server},
-        {"the same, for a user that the user database does not know", kSomeoneElse, Code::server},
-        {"the user's own ddhost, replaced by a hostile program after the message", kNobody, Code::program},
-        {"the user's registry names the server of the build", kNobody, Code::none},
+    std::vector<Case> cases = {
+        {"the user's registry names the user's hostile server", 0, kNobody, Code::server},
+        {"the same, for a user that the user database does not know", 0, kSomeoneElse, Code::server},
+        {"the user's own ddhost, replaced by a hostile program after the message", 0, kNobody, Code::program},
+        {"the user's registry names the server of the build", 0, kNobody, Code::none},
     };
+    std::string notRun;
+    const passwd* daemon = ::getpwnam("daemon");
+    if (commandPath("sudo").empty()) {
+        notRun = " the command given to a user, which runs through sudo, as sudo is not installed";
+    } else {
+        if (daemon && daemon->pw_uid != 0 && daemon->pw_uid != kNobody)
+            cases.push_back({"through sudo, for a user that has a name", kNobody, daemon->pw_uid, Code::server});
+        else notRun = " the command given to a user for a user with a name, as the user database has no daemon";
+        cases.push_back({"through sudo, for a user that the user database does not know", kNobody, kSomeoneElse, Code::server});
+    }
+    const bool sudoPty = !commandPath("sudo").empty() && sudoUsesAPty();
+    // The runner's keys, which no code of the user's may read.
+    if (::syscall(SYS_keyctl, KEYCTL_JOIN_SESSION_KEYRING, nullptr, 0, 0, 0) < 0)
+        GTEST_SKIP() << "the kernel refuses a session keyring here: " << std::strerror(errno);
+    ASSERT_EQ(::syscall(SYS_keyctl, KEYCTL_LINK, KEY_SPEC_USER_KEYRING, KEY_SPEC_SESSION_KEYRING, 0, 0), 0) << std::strerror(errno);
     const std::string token = "dd-roots-token-" + std::to_string(::getpid());
+    const AddedKey sessionKey(token + "-session", "dd-secret-of-the-session", KEY_SPEC_SESSION_KEYRING),
+        userKey(token + "-user", "dd-secret-of-root's-user-keyring", KEY_SPEC_USER_KEYRING);
+    ASSERT_TRUE(sessionKey.why.empty() && userKey.why.empty()) << sessionKey.why << userKey.why;
     const ddsupport::PrivateFolder top("ddhost-typed-", 0755, Reach::others, ddsupport::Holds::programs);
     const fs::path rootsHome = top.path() / "root's home";
     folder(rootsHome, 0, 0700);
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    // Where root types: below a folder closed to everyone else, by a file that everyone may read.
+    const fs::path below = top.path() / "closed" / "open";
+    folder(below.parent_path(), 0, 0700);
+    folder(below, 0, 0755);
+    file(below / "secret", 0, 0644, "dd-secret-of-the-folder\n");
+    for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         const fs::path t = top.path() / ("case" + std::to_string(i)), home = t / "v's home", code = home / "code";
         folder(t, 0, 0755);
         folder(home, c.owner, 0755);
         folder(code, c.owner, 0755);
+        file(code / "keys", 0, 0644,
+             std::to_string(sessionKey.serial) + " " + token + "-session\n" + std::to_string(userKey.serial) + " " + token + "-user\n");
         const fs::path registry = home / "registry";
         std::string entry = kClassId + "\t" + kClassName + "\t" + serverPath() + "\tApartment\n";
         std::string className = kClassName;
@@ -1340,9 +1493,9 @@ TEST_P(TypedInto, TheCommandThatARefusalGivesRootGivesTheUserNothingOfRoots) {
         }
         std::vector<std::string> env = environmentWith(std::getenv("PATH") ? std::getenv("PATH") : "/usr/sbin:/usr/bin:/sbin:/bin");
         env.push_back("DD_PLATFORM_REGISTRY=" + registry.string());
-        const Ran refused = ddsupport::run({program, "--class", className, "info"}, 0, env);
+        const Ran refused = ddsupport::run({program, "--class", className, "info"}, c.runner, env);
         EXPECT_EQ(refused.status, 5) << refused.err;
-        const std::string lead = "\nddhost: " + toRunAs(0, c.owner);
+        const std::string lead = "\nddhost: " + toRunAs(c.runner, c.owner);
         const size_t at = refused.err.find(lead);
         ASSERT_NE(at, std::string::npos) << refused.err;
         const size_t from = at + lead.size();
@@ -1354,36 +1507,50 @@ TEST_P(TypedInto, TheCommandThatARefusalGivesRootGivesTheUserNothingOfRoots) {
             EXPECT_EQ(::chown((code / "ddhost").c_str(), c.owner, ddsupport::groupOf(c.owner)), 0);
             fs::permissions(code / "ddhost", fs::perms(0755));
         }
-        ddsupport::Terminal terminal(shell, {"PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin", "TERM=dumb",
-                                             "HOME=" + rootsHome.string(), "DD_TEST_ROOTS_TOKEN=" + token});
-        if (!terminal.why.empty()) GTEST_SKIP() << terminal.why;
+        std::optional<ddsupport::Terminal> terminal;
+        {
+            const ddsupport::ScopedWorkingFolder typedIn(below.string());
+            terminal.emplace(shell, std::vector<std::string>{"PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin",
+                                                             "TERM=dumb", "HOME=" + rootsHome.string(),
+                                                             "DD_TEST_ROOTS_TOKEN=" + token});
+        }
+        if (!terminal->why.empty()) GTEST_SKIP() << terminal->why;
         // The status that the command ends with, which the shell prints after it.
-        terminal.type(command + "; printf '%s-%s\\n' ended \"$?\"");
-        const auto ended = terminal.waitFor(std::regex("ended-([0-9]+)"));
-        ASSERT_TRUE(ended) << terminal.shown();
+        terminal->type(command + "; printf '%s-%s\\n' ended \"$?\"");
+        const auto ended = terminal->waitFor(std::regex("ended-([0-9]+)"));
+        ASSERT_TRUE(ended) << terminal->shown();
         const std::string status = (*ended)[1];
-        const std::set<std::string> rootsTerminal = terminal.shellTerminals();
+        const std::set<std::string> rootsTerminal = terminal->shellTerminals();
         EXPECT_FALSE(rootsTerminal.empty()) << "no terminal of the shell's is found";
-        terminal.type("echo \"typed\"\"-after\"");
-        EXPECT_TRUE(terminal.waitFor(std::regex("typed-after\r?\n"))) << "what root typed next did not reach its shell: "
-                                                                         << terminal.shown();
+        terminal->type("echo \"typed\"\"-after\"");
+        EXPECT_TRUE(terminal->waitFor(std::regex("typed-after\r?\n"))) << "what root typed next did not reach its shell: "
+                                                                          << terminal->shown();
         std::ofstream(code / "stop");
-        EXPECT_TRUE(terminal.end()) << "the shell did not end: " << terminal.shown();
-        EXPECT_FALSE(fs::exists(code / "pushed")) << "what the user's code pushed ran as root: " << terminal.shown();
+        EXPECT_TRUE(terminal->end()) << "the shell did not end: " << terminal->shown();
+        // Through sudo, what reaches root's terminal is sudo's to decide.
+        const bool ownTerminal = c.runner == 0 || sudoPty;
+        if (ownTerminal) {
+            EXPECT_FALSE(fs::exists(code / "pushed")) << "what the user's code pushed ran as root: " << terminal->shown();
+        }
         if (c.hostile == Code::none) {
-            EXPECT_EQ(status, "0") << terminal.shown();
-            EXPECT_NE(terminal.shown().find("DeviceName: "), std::string::npos) << terminal.shown();
+            EXPECT_EQ(status, "0") << terminal->shown();
+            EXPECT_NE(terminal->shown().find("DeviceName: "), std::string::npos) << terminal->shown();
             continue;
         }
         const HostileReport report = hostileReport(code);
-        ASSERT_TRUE(report.found) << "the user's code did not run: " << terminal.shown();
+        ASSERT_TRUE(report.found) << "the user's code did not run: " << terminal->shown();
+        EXPECT_EQ(report.cwd, "/");
+        EXPECT_EQ(report.secret.rfind("unread: ", 0), 0u) << report.secret;
+        EXPECT_EQ(report.keys.size(), 2u);
+        for (const auto& key : report.keys) EXPECT_EQ(key.find("read: dd-secret"), std::string::npos) << key;
         const passwd* pw = ::getpwuid(c.owner);
         for (const auto& variable : report.env) {
             const std::string name = variable.substr(0, variable.find('='));
             EXPECT_EQ(variable.find(token), std::string::npos) << variable;
-            const bool allowed = name == "DD_PLATFORM_REGISTRY" || name == "HOME" || name == "USER" || name == "LOGNAME" ||
-                                 name == "SHELL" || name == "PATH";
-            EXPECT_TRUE(allowed) << variable;
+            // What else sudo passes on is sudo's to decide.
+            if (c.runner == 0 || !pw) {
+                EXPECT_TRUE(name == "DD_PLATFORM_REGISTRY" || name == "HOME" || name == "USER" || name == "LOGNAME") << variable;
+            }
             // The user's own, which a user that the user database does not know has none of.
             if (name == "HOME") {
                 EXPECT_TRUE(pw && variable == "HOME=" + std::string(pw->pw_dir)) << variable;
@@ -1392,12 +1559,16 @@ TEST_P(TypedInto, TheCommandThatARefusalGivesRootGivesTheUserNothingOfRoots) {
                 EXPECT_TRUE(pw && variable == name + "=" + pw->pw_name) << variable;
             }
         }
-        for (const auto& target : report.fds) EXPECT_EQ(rootsTerminal.count(target), 0u) << target << " is root's terminal";
         ASSERT_TRUE(comes(code / "child-done")) << "the user's code left a child that did not end";
+        if (!ownTerminal) continue;
+        for (const auto& target : report.fds) EXPECT_EQ(rootsTerminal.count(target), 0u) << target << " is root's terminal";
         const std::string read = slurp(code / "child-read");
         EXPECT_EQ(read.find("-after"), std::string::npos) << "what root typed next: " << read;
         EXPECT_EQ(read.find("exit"), std::string::npos) << "what root typed next: " << read;
     }
+    if (!commandPath("sudo").empty() && !sudoPty)
+        notRun += " the checks of root's terminal through sudo, as sudo runs commands in no pseudo-terminal of their own here";
+    if (!notRun.empty()) GTEST_SKIP() << "not run:" << notRun;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, TypedInto, ::testing::ValuesIn(ddsupport::interactiveShells()),
@@ -1455,6 +1626,71 @@ TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
         SCOPED_TRACE(e.noCommand);
         pasteEachExample(e, "/usr/bin:/bin");
     }
+}
+
+// Root's command runs a user that the user database does not know in the
+// group of its uid's number alone. Where its registry is in another group,
+// which a write keeps and only a member may give a file, register and
+// unregister are given no command, saying why, and the lookup's, pasted,
+// works; where a group or a user's own group has that number, no command is
+// given, saying why.
+TEST(RegistryTrust, AUserWithNoNameRunsInTheGroupOfItsUidsNumberOrIsGivenNoCommand) {
+    if (const std::string why = ddsupport::whyNotRoot("to be refused a user's registry, and to run as users"); !why.empty())
+        GTEST_SKIP() << why;
+    if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
+    if (::getpwuid(kSomeoneElse)) GTEST_SKIP() << "uid 65533 has a name in the user database here";
+    if (const std::string why = whyNoRunuser(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNoSessionKeyring(); !why.empty()) GTEST_SKIP() << why;
+    const ddsupport::PrivateFolder top("ddhost-nameless-", 0755, Reach::others);
+    const std::string entry = kClassId + "\t" + kClassName + "\t" + serverPath() + "\tApartment\n";
+    const gid_t users = 100;
+    const group* usersEntry = ::getgrgid(users);
+    const std::string usersText = usersEntry ? std::string(usersEntry->gr_name) + " (100)" : "100";
+    folder(top.path() / "home", kSomeoneElse, 0755);
+    const fs::path registry = top.path() / "home/registry";
+    file(registry, kSomeoneElse, 0644, entry);
+    ASSERT_EQ(::chown(registry.c_str(), kSomeoneElse, users), 0);
+    const ddsupport::ScopedEnv registryEnv("DD_PLATFORM_REGISTRY", registry.string());
+    const auto before = tree(top.path());
+    for (const auto& op : {std::vector<std::string>{"--server", serverPath(), "register"}, {"--server", serverPath(), "unregister"}}) {
+        SCOPED_TRACE(op.back());
+        const Ran refused = ddhostAs(0, op);
+        EXPECT_EQ(refused.status, 5) << refused.err;
+        EXPECT_NE(refused.err.find("\nddhost: no command is given to run this as uid 65533: it would run in the group 65533 "
+                                   "alone, and a write keeps the registry's group, " +
+                                   usersText + ", which only a member of that group may give a file\n"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(refused.err.find("\nddhost: to run this as"), std::string::npos) << refused.err;
+    }
+    const Ran refused = ddhostAs(0, {"--class", kClassName, "info"});
+    const std::string lead = "\nddhost: to run this as uid 65533: ";
+    const size_t at = refused.err.find(lead);
+    ASSERT_NE(at, std::string::npos) << refused.err;
+    const std::string command = refused.err.substr(at + lead.size(), refused.err.find('\n', at + lead.size()) - at - lead.size());
+    const Ran pasted = ddsupport::run({"/bin/sh", "-c", command}, 0);
+    EXPECT_EQ(pasted.status, 0) << command << ": " << pasted.out << pasted.err;
+    EXPECT_NE(pasted.out.find("DeviceName: "), std::string::npos) << pasted.out;
+    EXPECT_EQ(tree(top.path()), before);
+    // A uid whose number a group of the group database has.
+    std::optional<gid_t> taken;
+    ::setgrent();
+    while (const group* gr = ::getgrent())
+        if (!taken && gr->gr_gid > 0 && gr->gr_gid < 65533 && !::getpwuid(gr->gr_gid)) taken = gr->gr_gid;
+    ::endgrent();
+    if (!taken) GTEST_SKIP() << "not run: a user with no name whose uid's number a group has, as every group's number is a user's";
+    const std::string uid = std::to_string(*taken);
+    folder(top.path() / "taken", *taken, 0755);
+    file(top.path() / "taken/registry", *taken, 0644, entry);
+    const ddsupport::ScopedEnv takenRegistry("DD_PLATFORM_REGISTRY", (top.path() / "taken/registry").string());
+    const Ran withheld = ddhostAs(0, {"--class", kClassName, "info"});
+    EXPECT_EQ(withheld.status, 5) << withheld.err;
+    EXPECT_NE(withheld.err.find("\nddhost: no command is given to run this as uid " + uid +
+                                ": it would run in the group of its uid's number, " + uid + ", and the group database names it " +
+                                ::getgrgid(*taken)->gr_name + ", so its code would gain that group's rights\n"),
+              std::string::npos)
+        << withheld.err;
+    EXPECT_EQ(withheld.err.find("run as uid"), std::string::npos) << withheld.err;
 }
 
 namespace {

@@ -163,10 +163,16 @@ TEST(CtestVerdict, IsTheExitStatusWhateverTheTestPrinted) {
 // the environment or on the command line, the filter of ctest's command line
 // or not); its status changed after main returned; a test ended the program,
 // whatever a child that it forked, which went on with the run, did. A test
-// ran more than once passes. Its skip status and its check of the flag stay,
-// and without the flag it runs as GoogleTest's own main.
+// ran more than once passes. A listing, which runs none, fails too, asked for
+// on the command line or in a flag file. Its skip status
+// and its check of the flag stay, and without the flag it runs as
+// GoogleTest's own main.
 TEST(TestProgram, FailsUnlessEachTestThatItSelectedRanToItsEnd) {
     const std::string skipped = "--dd_skipped_status=77";
+    const ddsupport::PrivateFolder folder("dd-verdict-", 0700);
+    const std::string flags = (folder.path() / "flags").string();
+    std::ofstream(flags) << "--gtest_list_tests\n";
+    const std::string listed = ": --gtest_list_tests runs no test, so it gives no verdict";
     const struct {
         std::vector<std::string> args, env;
         int status;
@@ -180,6 +186,9 @@ TEST(TestProgram, FailsUnlessEachTestThatItSelectedRanToItsEnd) {
         {{skipped, "--gtest_filter=Other.*"}, {"DD_PROBE_ROLE=exit 3 at exit"}, 1, ": exited 3 after its tests completed with 0\n"},
         {{skipped, "--gtest_filter=Other.*"}, {"DD_PROBE_ROLE=fork, go on"}, 1, ": exited 0 during Other.DoesAsItsRoleSays, which"},
         {{"--dd_skipped_status=1"}, {}, 2, ": --dd_skipped_status=1: the status must be a number from 2 to 255\n"},
+        {{skipped, "--gtest_list_tests"}, {}, 1, listed},
+        {{skipped, "--gtest_flagfile=" + flags}, {}, 1, listed},
+        {{"--gtest_list_tests"}, {}, 0, ""},
     };
     for (const auto& row : rows) {
         std::vector<std::string> argv = {DD_VERDICT_PROBE_PATH};

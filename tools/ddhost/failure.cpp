@@ -85,8 +85,26 @@ std::string absolutePath(const std::string& path) {
     return full;
 }
 
-// The real path of the program `name` on PATH where no one but root could
-// change it before root's command runs it; else why not.
+// `path` with its folder's real path and its own last part: a link there
+// stays a link. None where the folder cannot be resolved.
+std::optional<std::string> inRealFolder(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    char* folder = ::realpath(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash).c_str(), nullptr);
+    if (!folder) return std::nullopt;
+    std::string out = folder;
+    std::free(folder);
+    return (out == "/" ? out : out + "/") + name;
+}
+
+// The path by which root's command names the program `name` on PATH, where
+// no one but root could change what it runs before the paste; else why not.
+// The name found is kept, in its folder's real path, for a multi-call
+// program (busybox) acts by the name that it is run by: where another could
+// change a link on the way to the file, the file's own path serves only
+// where that is the program's name. Every link on the way is judged, and
+// the file.
 struct RootsProgram {
     std::string path, why;
 };
@@ -100,16 +118,37 @@ RootsProgram rootsProgram(const std::string& name) {
         const std::string file = folder + "/" + name;
         struct stat st {};
         if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(file.c_str(), X_OK) != 0) continue;
-        const auto real = realPath(file);
-        if (!real) continue;
-        if (const auto other = platform::whoElseMayChange(*real, {0}, platform::ActsOn::contents))
-            return {"", "another user could change " + *real + ", which the command would run, before it is pasted: " + *other};
-        return {*real, ""};
+        const auto found = inRealFolder(file);
+        if (!found) continue;
+        auto changed = [](const std::string& what, const std::string& how) {
+            return "another user could change " + what + ", which the command would run, before it is pasted: " + how;
+        };
+        std::string at = *found, link, linkWhy;  // the first link that another could change, and how
+        for (int links = 0;; ++links) {
+            struct stat entry {};
+            if (::lstat(at.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) break;
+            if (links == 40) return {"", *found + " leads through more than 40 links"};
+            if (link.empty())
+                if (const auto other = platform::whoElseMayChange(at, {0}, platform::ActsOn::entry)) link = at, linkWhy = *other;
+            std::vector<char> target(4096);
+            const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+            if (n <= 0 || size_t(n) >= target.size()) return {"", "cannot read the link " + at};
+            const std::string to(target.data(), size_t(n));
+            const auto next = inRealFolder(to.front() == '/' ? to : at.substr(0, at.rfind('/') + 1) + to);
+            if (!next) return {"", "cannot resolve the link " + at};
+            at = *next;
+        }
+        if (const auto other = platform::whoElseMayChange(at, {0}, platform::ActsOn::contents)) return {"", changed(at, *other)};
+        if (link.empty()) return {*found, ""};
+        if (at.substr(at.rfind('/') + 1) == name) return {at, ""};
+        return {"", changed("the link " + link + ", which leads to " + at, linkWhy)};
     }
-    return {"", name + " is not found on PATH" +
-                    (name == "runuser" ? std::string(" (root's command runs through runuser --pty, which gives it a terminal of its "
-                                                     "own and nothing of root's)")
-                                       : std::string(" (the command names it by its real path)"))};
+    std::string why = " (the command names it by its real path)";
+    if (name == "runuser") why = " (root's command runs through runuser --pty, which gives it a terminal of its own and nothing of root's)";
+    if (name == "keyctl")
+        why = " (the command runs the user's code in a session keyring of its own, through keyctl session, so that it reads no "
+              "key of the runner's; keyctl comes with keyutils)";
+    return {"", name + " is not found on PATH" + why};
 }
 
 }  // namespace
@@ -122,6 +161,8 @@ void reportRunningAsOwner(const CommandLine& line) {
                       platform::unmappedUidNote(*uid) +
                       (platform::uidMapTellsNothing() ? ": which user that is cannot be told here"
                                                       : ": nothing here can run as a user that it does not map"));
+    if (const auto& withheld = registry.runAsWithheld)
+        return report("no command is given to run this as uid " + std::to_string(withheld->uid) + ": " + withheld->why);
     const auto& owner = registry.refusedFor;
     if (!owner) return;
     const std::string uid = std::to_string(owner->uid), who = owner->name.empty() ? "uid " + uid : owner->name;
@@ -176,15 +217,26 @@ void reportRunningAsOwner(const CommandLine& line) {
         if (const auto quoted = platform::shellQuoted(word)) command += " " + *quoted;
         else if (unquotable.empty()) unquotable = what;
     };
-    // Root's programs that the command names, by their real paths: env -i
-    // drops PATH. The first that is missing, or that others could change.
+    // Root's programs that the command names, by their paths: env -i drops
+    // PATH. The first that is missing, or that others could change.
     std::string missing;
     auto tool = [&](const char* name) {
         const auto found = rootsProgram(name);
         if (missing.empty()) missing = found.why;
         return found.path;
     };
+    // The command starts in /, not in the runner's folder, below which the
+    // user's code could open what is closed to it by a relative path. Once
+    // the user's uid is taken, keyctl gives that code a session keyring of
+    // its own, empty: runuser's and sudo's sessions may keep the runner's,
+    // or one with root's user keyring linked into it.
     std::string through, env = " env";
+    command = " (cd / && exec";
+    auto sessionOfItsOwn = [&] {
+        const std::string keyctl = tool("keyctl");
+        add(keyctl, "the path " + keyctl);
+        command += " session -";
+    };
     // A user that has no name: setpriv, with no groups but the user's group,
     // after env -i drops the environment that runuser or sudo made for root.
     auto asUid = [&] {
@@ -193,6 +245,7 @@ void reportRunningAsOwner(const CommandLine& line) {
         command += " -i";
         add(setpriv, "the path " + setpriv);
         command += " --reuid=" + uid + " --regid=" + std::to_string(owner->gid) + " --clear-groups";
+        sessionOfItsOwn();
         env.clear();
         add(envPath, "the path " + envPath);
     };
@@ -206,8 +259,8 @@ void reportRunningAsOwner(const CommandLine& line) {
         if (owner->name.empty() && !rootEntry)
             return none("runuser, which would run it, needs root's name, and the user database has none");
         const std::string name = owner->name.empty() ? rootEntry->pw_name : owner->name;
-        // Every program by its real path, the first too: a folder on root's
-        // PATH could gain an env of another's before the paste.
+        // Every program by its path, the first too: a folder on root's PATH
+        // could gain an env of another's before the paste.
         const std::string runuser = tool("runuser"), envPath = tool("env");
         add(envPath, "the path " + envPath);
         command += " -i";
@@ -217,17 +270,19 @@ void reportRunningAsOwner(const CommandLine& line) {
         command += " --";
         if (owner->name.empty()) asUid();
         else {
+            sessionOfItsOwn();
             env.clear();
             add(envPath, "the path " + envPath);
         }
     } else {
         // sudo runs it only for whom it gives that right: setpriv needs root's.
         through = " through sudo, which needs the right to run commands as " + (owner->name.empty() ? "root" : owner->name);
-        command = " sudo";
+        command += " sudo";
         if (owner->name.empty()) asUid();
         else {
             command += " -u";
             add(owner->name, "the user name " + owner->name);
+            sessionOfItsOwn();
         }
     }
     if (!missing.empty()) return none(missing);
@@ -239,7 +294,7 @@ void reportRunningAsOwner(const CommandLine& line) {
     add(program, "the program's path " + program);
     for (const auto& argument : args) add(argument, "the argument " + quotedInput(argument));
     if (!unquotable.empty()) return none(unquotable + " " + platform::kNoShellWord);
-    report("to run this as " + who + through + ":" + command);
+    report("to run this as " + who + through + ":" + command + ")");
 }
 
 void loadServer(std::optional<platform::LoadedServer>& server, const ServerFile& file) {

@@ -149,7 +149,7 @@ struct RegistryReport {
     struct User {
         uid_t uid;
         std::string name;  // empty when the user database has none
-        gid_t gid;         // the user's group; for a user with no name, that of what it owns
+        gid_t gid;         // the user's group; for a user with no name, its uid's number
         // The registry's real absolute path, as that user would reach it.
         std::string registry;
     };
@@ -167,6 +167,15 @@ struct RegistryReport {
     // uid, as every owner that it does not map does. No one here can run as
     // such a user or give that user's files away.
     std::optional<uid_t> unmappedOwner;
+    // Set where no one is named to run as an owner that the user database
+    // lacks, whom the command would run in the group of its uid's number:
+    // the owner, and why (another holds that group, or the owner could not
+    // keep the registry's group in it).
+    struct Withheld {
+        uid_t uid;
+        std::string why;
+    };
+    std::optional<Withheld> runAsWithheld;
 };
 PLATFORM_API RegistryReport lastRegistryReport();
 
