@@ -261,7 +261,8 @@ std::string instead(bool atRoot = false) {
     throw Refusal("cannot use " + the(registry) + ": " + what + "; " + remedy);
 }
 
-// Refused as the judged user, who could not keep the registry's group.
+// Refused as the judged user, who could not keep the registry's group; said
+// for a user with no name, whom the command runs in that one group.
 struct KeepsNoGroup : Refusal {
     using Refusal::Refusal;
 };

@@ -1593,8 +1593,10 @@ TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
     std::vector<Example> examples = {
         {kSomeoneElse, kNobody, "home", false, "", "registry",
          "nobody: it would run through sudo, which refuses uid 65533, whom the user database does not know"},
+        // A program that the command names must be there first.
         {0, kNobody, "home", false, "", "registry\n",
-         "/home/dd/registry\\x0a " + std::string(platform::kNoShellWord)},
+         commandPath("keyctl").empty() ? "nobody: keyctl is not found on PATH"
+                                       : "/home/dd/registry\\x0a " + std::string(platform::kNoShellWord)},
         // What the command would run, another user could change before it is
         // pasted; nor is a server file in that user's folder registered.
         {.runner = 0,

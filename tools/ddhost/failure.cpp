@@ -143,7 +143,7 @@ RootsProgram rootsProgram(const std::string& name) {
         if (at.substr(at.rfind('/') + 1) == name) return {at, ""};
         return {"", changed("the link " + link + ", which leads to " + at, linkWhy)};
     }
-    std::string why = " (the command names it by its real path)";
+    std::string why = " (the command names it by the path where it is found)";
     if (name == "runuser") why = " (root's command runs through runuser --pty, which gives it a terminal of its own and nothing of root's)";
     if (name == "keyctl")
         why = " (the command runs the user's code in a session keyring of its own, through keyctl session, so that it reads no "
