@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "registry_internal.h"
 
@@ -201,8 +203,9 @@ std::optional<std::string> forRoot(const std::string& path, RootCommand command)
     return real;
 }
 
-// "chmod go-w PATH", which root runs where root owns it and we are not root;
-// none where another user could make root's chmod change another file.
+// "chmod go-w PATH" for a folder, which root runs where root owns it and we
+// are not root; none where another user could make root's chmod change
+// another folder.
 std::optional<std::string> chmodGoW(const struct stat& st, const std::string& path) {
     if (st.st_uid == ::geteuid()) {
         if (const auto chmod = commandOn("chmod go-w", path)) return *chmod;
@@ -212,6 +215,26 @@ std::optional<std::string> chmodGoW(const struct stat& st, const std::string& pa
     if (!real) return std::nullopt;
     if (const auto chmod = commandOn("chmod go-w", *real)) return "have root run " + *chmod;
     return "have root take the right to write it from its group and others (" + noCommandFor(*real) + ")";
+}
+
+// For a file that others may write, a copy of it put in its place with its
+// mode less their right to write: a new file, which no descriptor that one
+// of them holds open on the old one reaches, as it would after a chmod.
+// mktemp names the copy in the file's folder; where a step fails, the copy
+// goes. Root's, where root owns it and we are not root, as forRoot allows a
+// chmod there: none where another could make it act on another file.
+std::optional<std::string> copiedGoW(const struct stat& st, const std::string& path) {
+    const bool ours = st.st_uid == ::geteuid();
+    const auto at = ours ? std::optional(path) : forRoot(path, RootCommand::changesMode);
+    if (!at) return std::nullopt;
+    const std::string what = ours ? "put a copy that only you may write in its place"
+                                  : "have root put a copy that only root may write in its place";
+    const auto file = shellQuotedPath(*at), temp = shellQuotedPath(*at + ".XXXXXX");
+    if (!file || !temp) return what + " (" + noCommandFor(*at) + ")";
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 0755));
+    return what + ": (t=$(mktemp " + *temp + ") || exit; cat " + *file + " >\"$t\" && chmod " + mode + " \"$t\" && mv -f \"$t\" " +
+           *file + " || { rm -f \"$t\"; exit 1; })";
 }
 
 // The step's thing, as the messages name it.
@@ -453,7 +476,7 @@ void ensureTrusted(const struct stat& st, Step step, const std::string& path, co
             refuse(registry, mayWrite("its folder " + path), instead());
         case Step::registry:
             refuse(registry, everyone ? "everyone may write it" : "its group may write it",
-                   chmodGoW(st, path).value_or(&subject() == &kRegistrySubject
+                   copiedGoW(st, path).value_or(&subject() == &kRegistrySubject
                                                    ? removedFirst(st, path) + "set DD_PLATFORM_REGISTRY to a registry of your own"
                                                    : instead()));
         case Step::link:
@@ -589,10 +612,94 @@ bool userMayUse(const RegistryReport::User& user, const std::string& path, int m
     return true;
 }
 
+namespace {
+
+// whoElseMayChange for ActsOn::followed: the parts of the path in turn, a
+// link's own parts put in its place, from / where it starts there; the
+// folder reached is always a real path, so ".." is its parent.
+std::optional<std::string> whoElseMayRedirect(const std::string& path, const std::function<bool(uid_t)>& ours) {
+    using namespace registry_detail;
+    std::vector<std::string> parts;  // the parts still to walk, the next last
+    auto push = [&](const std::string& p) {
+        std::vector<std::string> split;
+        for (size_t from = 0; from <= p.size();) {
+            size_t slash = p.find('/', from);
+            if (slash == std::string::npos) slash = p.size();
+            if (slash > from) split.push_back(p.substr(from, slash - from));
+            from = slash + 1;
+        }
+        parts.insert(parts.end(), split.rbegin(), split.rend());
+    };
+    std::string folder = "/";
+    struct stat at {};
+    if (::lstat("/", &at) != 0) return "cannot look at /: " + reason(errno);
+    push(path);
+    for (int links = 0; !parts.empty();) {
+        const std::string name = parts.back();
+        parts.pop_back();
+        if (name == ".") continue;
+        if (name == "..") {
+            folder = folderOf(folder);
+            if (::lstat(folder.c_str(), &at) != 0) return "cannot look at " + folder + ": " + reason(errno);
+            continue;
+        }
+        const std::string part = join(folder, name);
+        struct stat st {};
+        if (::lstat(part.c_str(), &st) != 0) return "cannot look at " + part + ": " + reason(errno);
+        if (!ours(at.st_uid)) return "the folder " + folder + " belongs to " + whose(at.st_uid);
+        if (at.st_mode & (S_IWGRP | S_IWOTH)) {
+            const std::string who = at.st_mode & S_IWOTH ? "everyone may write the folder " + folder
+                                                         : "the group of the folder " + folder + " may write it";
+            if (!(at.st_mode & S_ISVTX)) return who + ", and it has no sticky bit";
+            if (!ours(st.st_uid)) return part + " belongs to " + whose(st.st_uid) + ", who may replace it, as " + who;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > 40) return path + " leads through more than 40 links";
+            std::vector<char> target(PATH_MAX + 1);
+            const ssize_t n = ::readlink(part.c_str(), target.data(), target.size());
+            if (n <= 0 || size_t(n) >= target.size()) return "cannot read the link " + part;
+            const std::string to(target.data(), size_t(n));
+            if (to.front() == '/') {
+                folder = "/";
+                if (::lstat("/", &at) != 0) return "cannot look at /: " + reason(errno);
+            }
+            push(to);
+            continue;
+        }
+        if (!parts.empty()) {
+            if (!S_ISDIR(st.st_mode)) return part + " is not a folder";
+            folder = part;
+            at = st;
+            continue;
+        }
+        if (!ours(st.st_uid)) return part + " belongs to " + whose(st.st_uid);
+        if (st.st_mode & S_IWOTH) return "everyone may write " + part;
+        if (st.st_mode & S_IWGRP) return "the group of " + part + " may write it";
+        // A script's interpreter runs too: judged the same way.
+        char head[256] = {};
+        const int fd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        const ssize_t n = fd >= 0 ? ::read(fd, head, sizeof head) : -1;
+        if (fd >= 0) ::close(fd);
+        if (n < 2 || head[0] != '#' || head[1] != '!') break;
+        const std::string line(head + 2, size_t(n) - 2);
+        const size_t from = line.find_first_not_of(" \t");
+        const std::string interpreter = from == std::string::npos ? "" : line.substr(from, line.find_first_of(" \t\n", from) - from);
+        if (interpreter.empty() || interpreter.front() != '/' || ++links > 40)
+            return part + " is a script whose interpreter cannot be told";
+        folder = "/";
+        if (::lstat("/", &at) != 0) return "cannot look at /: " + reason(errno);
+        push(interpreter);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> whoElseMayChange(const std::string& path, const std::vector<uid_t>& trusted, ActsOn acts) {
     using namespace registry_detail;
     auto ours = [&](uid_t uid) { return uid == 0 || std::find(trusted.begin(), trusted.end(), uid) != trusted.end(); };
     if (path.empty() || path.front() != '/') return "the path " + path + " is not absolute";
+    if (acts == ActsOn::followed) return whoElseMayRedirect(path, ours);
     std::string folder = "/";
     struct stat at {};
     if (::lstat("/", &at) != 0) return "cannot look at /: " + reason(errno);

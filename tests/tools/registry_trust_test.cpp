@@ -87,6 +87,13 @@ std::map<std::string, std::string> tree(const fs::path& root) {
 
 using ddsupport::slurp;
 
+// Waits, polling, for the file at `path` (a minute at the most); whether it came.
+bool comes(const fs::path& path) {
+    for (int i = 0; i < 3000; ++i, ::usleep(20000))
+        if (fs::exists(path)) return true;
+    return false;
+}
+
 // The things a row's setup makes, each with its owner (in the owner's
 // group) and mode.
 void folder(const fs::path& p, uid_t owner, mode_t mode) {
@@ -111,24 +118,24 @@ std::string toolCommand(const std::string& name) {
 }
 
 // The command that a refusal gives to do as `owner` what `runner` was refused:
-// from /, as root through runuser --pty with no environment, by name, or for a
-// user that has none through root's name and setpriv (the group of its uid's
-// number, which no one holds here, whatever the group of what it owns); as a
-// user through sudo, and for a user that has none setpriv after env -i; then
-// keyctl's session keyring of its own, on the registry's real path and the
-// program's real file.
+// from /, in a session keyring of its own that keyctl makes first; as root
+// through runuser --pty with no environment, by name, or for a user that has
+// none through root's name and setpriv (the group of its uid's number, which
+// no one holds here, whatever the group of what it owns); as a user through
+// sudo, with no environment, and for a user that has none setpriv after
+// env -i; on the registry's real path and the program's real file.
 std::string exampleFor(uid_t runner, uid_t owner, const std::string& registry, const std::vector<std::string>& args) {
     const passwd* pw = ::getpwuid(owner);
     const std::string ids = " --reuid=" + std::to_string(owner) + " --regid=" + std::to_string(pw ? pw->pw_gid : owner);
     auto quoted = [](const std::string& word) { return platform::shellQuoted(word).value(); };
     const std::string env = toolCommand("env"), keyctl = toolCommand("keyctl") + " session - ";
-    const std::string asUid = env + " -i " + toolCommand("setpriv") + ids + " --clear-groups " + keyctl + env;
+    const std::string asUid = env + " -i " + toolCommand("setpriv") + ids + " --clear-groups " + env;
     std::string command = "(cd / && exec ";
     if (runner == 0) {
-        command += env + " -i " + toolCommand("runuser") + " --pty -u " + quoted(pw ? pw->pw_name : ::getpwuid(0)->pw_name) + " -- ";
-        command += pw ? keyctl + env : asUid;
+        command += env + " -i " + keyctl + toolCommand("runuser") + " --pty -u " + quoted(pw ? pw->pw_name : ::getpwuid(0)->pw_name) +
+                   " -- " + (pw ? env : asUid);
     } else {
-        command += pw ? "sudo -u " + quoted(pw->pw_name) + " " + keyctl + "env" : "sudo " + asUid;
+        command += keyctl + (pw ? "sudo -u " + quoted(pw->pw_name) + " env -i" : "sudo " + asUid);
     }
     command += " " + quoted("DD_PLATFORM_REGISTRY=" + registry) + " " + quoted(fs::canonical(ddhostPath()).string());
     for (const auto& word : args) command += " " + quoted(word);
@@ -140,8 +147,8 @@ std::string exampleFor(uid_t runner, uid_t owner, const std::string& registry, c
 std::string missingTool(uid_t runner, uid_t owner) {
     std::vector<std::string> tools;
     if (runner == 0) tools = {"runuser", "env"};
-    if (!::getpwuid(owner)) tools.insert(tools.end(), {"env", "setpriv"});
     tools.push_back("keyctl");
+    if (!::getpwuid(owner)) tools.insert(tools.end(), {"env", "setpriv"});
     for (const auto& tool : tools)
         if (ddsupport::commandPath(tool).empty()) return tool;
     return "";
@@ -334,6 +341,13 @@ void checkEachRow(const std::vector<Row>& rows) {
 }
 
 
+// The remedy for one's own registry at {t}/registry that others may write:
+// a copy with `mode` in its place.
+std::string copiedInPlace(const std::string& mode) {
+    return "put a copy that only you may write in its place: (t=$(mktemp '{t}/registry.XXXXXX') || exit; cat '{t}/registry' "
+           ">\"$t\" && chmod " + mode + " \"$t\" && mv -f \"$t\" '{t}/registry' || { rm -f \"$t\"; exit 1; })";
+}
+
 TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
     if (const std::string why = ddsupport::whyNotRoot("every row gives files other owners, or runs as another user");
         !why.empty())
@@ -413,7 +427,8 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              registry(t / "registry", root, 0664);
              return t / "registry";
          },
-         "registry: its group may write it", "chmod go-w '{t}/registry'"},
+         "registry: its group may write it", copiedInPlace("0644"), std::nullopt, false, false, "", "",
+         copiedInPlace("0644").substr(copiedInPlace("0644").find(": (") + 2)},
         // No shell word gives a path that ends in a line break: the remedy says what to do without a command.
         {"a registry that its group may write, its name ending in a line break", root,
          [&](const fs::path& t) {
@@ -421,14 +436,14 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "registry\n";
          },
          "registry\\x0a: its group may write it",
-         "take the right to write it from its group and others (no command is given, as the path {t}/registry\\x0a " +
+         "put a copy that only you may write in its place (no command is given, as the path {t}/registry\\x0a " +
              std::string(platform::kNoShellWord) + ")"},
         {"a registry that everyone may write", root,
          [&](const fs::path& t) {
              registry(t / "registry", root, 0646);
              return t / "registry";
          },
-         "registry: everyone may write it", "chmod go-w '{t}/registry'"},
+         "registry: everyone may write it", copiedInPlace("0644")},
         {"a folder on the way that its group may write", root,
          [&](const fs::path& t) {
              folder(t / "shared", root, 0775);
@@ -750,15 +765,22 @@ struct RootRow {
     std::vector<std::string> commands;                   // root's, as the refusal gives them; none: none is given
 };
 
-// Root's commands as the refusal `err` gives them: "have root run C", or
-// each "(C)" after "have root", up to ", or".
+// Root's commands as the refusal `err` gives them: "have root run C",
+// "have root ... in its place: C" (to the end of the line), or each "(C)"
+// after "have root", up to ", or".
 std::vector<std::string> rootsCommands(const std::string& err) {
     std::vector<std::string> given;
     for (size_t at = 0; (at = err.find("have root", at)) != std::string::npos; ++at) {
-        const std::string part = err.substr(at, err.find_first_of(",\n", at) - at);
+        const std::string line = err.substr(at, err.find('\n', at) - at);
+        if (const size_t placed = line.find(" in its place: "); placed != std::string::npos) {
+            given.push_back(line.substr(placed + 15));
+            continue;
+        }
+        const std::string part = line.substr(0, line.find(','));
         if (part.rfind("have root run ", 0) == 0) given.push_back(part.substr(14));
-        for (size_t open = 0; (open = part.find('(', open)) != std::string::npos; ++open)
-            given.push_back(part.substr(open + 1, part.find(')', open) - open - 1));
+        else
+            for (size_t open = 0; (open = part.find('(', open)) != std::string::npos; ++open)
+                given.push_back(part.substr(open + 1, part.find(')', open) - open - 1));
     }
     return given;
 }
@@ -989,6 +1011,58 @@ TEST(RegistryTrust, ALinkPlantedBeforeItsFolderIsClosedTakesNoCommandOfRootsToAn
             }
         };
         follow({});
+    }
+}
+
+// A file that others may write is put right with a copy in its place, not a
+// chmod, which would leave a writer that holds it open writing: the user's
+// own registry that everyone may write, which another holds open, and
+// root's, which the user holds open. Once the copy is in place, what the
+// holder writes reaches no registry, and the user's lookup works.
+TEST(RegistryTrust, AFileThatOthersMayWriteIsPutRightWhereNoHeldDescriptorWritesIt) {
+    if (const std::string why = ddsupport::whyNotRoot("to give files other owners, and to run as other users"); !why.empty())
+        GTEST_SKIP() << why;
+    if (const std::string why = whyNobodyCannotRunDdhost(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = whyNoOneRunsAsNobody(); !why.empty()) GTEST_SKIP() << why;
+    const ddsupport::PrivateFolder top("ddhost-held-", 0755, Reach::others), marks("ddhost-held-marks-", 0777, Reach::others);
+    if (const std::string why = whyOthersMayChangeTheWayTo(top.path()); !why.empty()) GTEST_SKIP() << why;
+    const uid_t u = kNobody, v = kSomeoneElse;
+    const struct {
+        const char* name;
+        uid_t owner, holder;
+        const char* lead;  // what comes before the command
+    } rows[] = {{"the user's own registry, held by another", u, v, "; put a copy that only you may write in its place: "},
+                {"root's registry, held by the user", 0, u, "; have root put a copy that only root may write in its place: "}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const fs::path t = top.path() / ("row" + std::to_string(i)), reg = t / "registry";
+        folder(t, row.owner, 0755);
+        file(reg, row.owner, 0666, kClassId + "\t" + kClassName + "\t" + serverPath() + "\tApartment\n");
+        const ddsupport::ScopedEnv rowRegistry("DD_PLATFORM_REGISTRY", reg.string());
+        const std::vector<std::string> lookup = {"--class", kClassName, "info"};
+        const Ran refused = ddhostAs(u, lookup);
+        const size_t at = refused.err.find(row.lead);
+        ASSERT_NE(at, std::string::npos) << refused.err;
+        const size_t from = at + std::string(row.lead).size();
+        const std::string command = refused.err.substr(from, refused.err.find('\n', from) - from);
+        const fs::path ready = marks.path() / ("ready" + std::to_string(i)), go = marks.path() / ("go" + std::to_string(i));
+        ddsupport::Started holder({"/bin/sh", "-c",
+                                   "exec 3>>\"$0\" && : >\"$1\" && while [ ! -e \"$2\" ]; do sleep 0.02; done && echo held >&3",
+                                   reg.string(), ready.string(), go.string()},
+                                  row.holder);
+        ASSERT_TRUE(comes(ready)) << "the holder did not open the registry";
+        const Ran pasted = ddsupport::run({"/bin/sh", "-c", command}, row.owner);
+        EXPECT_EQ(pasted.status, 0) << command << ": " << pasted.err;
+        std::ofstream(go.string());
+        EXPECT_EQ(holder.finish().status, 0);
+        EXPECT_EQ(slurp(reg.string()).find("held"), std::string::npos) << slurp(reg.string());
+        struct stat st {};
+        ASSERT_EQ(::stat(reg.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        EXPECT_EQ(st.st_uid, row.owner);
+        const Ran found = ddhostAs(u, lookup);
+        EXPECT_EQ(found.status, 0) << found.err;
     }
 }
 
@@ -1359,13 +1433,6 @@ HostileReport hostileReport(const fs::path& folder) {
     return r;
 }
 
-// Waits, polling, for the file at `path` (a minute at the most); whether it came.
-bool comes(const fs::path& path) {
-    for (int i = 0; i < 3000; ++i, ::usleep(20000))
-        if (fs::exists(path)) return true;
-    return false;
-}
-
 // A key of `payload` that this process adds to `keyring` (a KEY_SPEC_*),
 // unlinked at the end of the scope, and gone within ten minutes whatever
 // becomes of this process.
@@ -1624,6 +1691,32 @@ TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
                                          ", which the command would run, before it is pasted: the folder " +
                                          (paths.path() / "nobody's").string() + " belongs to uid 65534 (nobody)",
                             .within = {"env", "PATH=" + (paths.path() / "nobody's").string()}});
+    // env by a path that passes through what uid 65534 could change: a link
+    // in its folder, a link of root's whose target passes through a link of
+    // its, a script of root's whose interpreter lies in its folder. The file
+    // that each leads to is not named env, so that its own path cannot serve.
+    const fs::path at = fs::canonical(paths.path()), nobodys = at / "nobody's";
+    folder(at / "real", 0, 0755);
+    fs::copy_file(commandPath("env"), at / "real/env-copy");
+    fs::permissions(at / "real/env-copy", fs::perms(0755));
+    link(nobodys / "lnk", "../real", kNobody);
+    file(nobodys / "interp", kNobody, 0755, "");
+    folder(at / "nobody's links", kNobody, 0755);
+    link(at / "nobody's links/env", at / "real/env-copy", kNobody);
+    folder(at / "root's links", 0, 0755);
+    link(at / "root's links/env", "../nobody's/lnk/env-copy", 0);
+    folder(at / "scripts", 0, 0755);
+    file(at / "scripts/env", 0, 0755, "#!" + (nobodys / "interp").string() + "\n");
+    const std::string inNobodys = ", which the command would run, before it is pasted: the folder ";
+    for (const auto& [bin, folderOfNobodys] : {std::pair{"nobody's links", at / "nobody's links"},
+                                               {"root's links", nobodys},
+                                               {"scripts", nobodys}})
+        examples.push_back({.runner = 0,
+                            .owner = kNobody,
+                            .folder = "home",
+                            .noCommand = "nobody: another user could change " + (at / bin / "env").string() + inNobodys +
+                                         folderOfNobodys.string() + " belongs to uid 65534 (nobody)",
+                            .within = {"env", "PATH=" + (at / bin).string() + ":" + std::getenv("PATH")}});
     for (const Example& e : examples) {
         SCOPED_TRACE(e.noCommand);
         pasteEachExample(e, "/usr/bin:/bin");

@@ -101,10 +101,10 @@ std::optional<std::string> inRealFolder(const std::string& path) {
 // The path by which root's command names the program `name` on PATH, where
 // no one but root could change what it runs before the paste; else why not.
 // The name found is kept, in its folder's real path, for a multi-call
-// program (busybox) acts by the name that it is run by: where another could
-// change a link on the way to the file, the file's own path serves only
-// where that is the program's name. Every link on the way is judged, and
-// the file.
+// program (busybox) acts by the name that it is run by: every folder and
+// link that that path passes through is judged, as the system follows it,
+// and the file. Where another could change one, the file's real path serves
+// only where that is the program's name.
 struct RootsProgram {
     std::string path, why;
 };
@@ -120,28 +120,12 @@ RootsProgram rootsProgram(const std::string& name) {
         if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(file.c_str(), X_OK) != 0) continue;
         const auto found = inRealFolder(file);
         if (!found) continue;
-        auto changed = [](const std::string& what, const std::string& how) {
-            return "another user could change " + what + ", which the command would run, before it is pasted: " + how;
-        };
-        std::string at = *found, link, linkWhy;  // the first link that another could change, and how
-        for (int links = 0;; ++links) {
-            struct stat entry {};
-            if (::lstat(at.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) break;
-            if (links == 40) return {"", *found + " leads through more than 40 links"};
-            if (link.empty())
-                if (const auto other = platform::whoElseMayChange(at, {0}, platform::ActsOn::entry)) link = at, linkWhy = *other;
-            std::vector<char> target(4096);
-            const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
-            if (n <= 0 || size_t(n) >= target.size()) return {"", "cannot read the link " + at};
-            const std::string to(target.data(), size_t(n));
-            const auto next = inRealFolder(to.front() == '/' ? to : at.substr(0, at.rfind('/') + 1) + to);
-            if (!next) return {"", "cannot resolve the link " + at};
-            at = *next;
-        }
-        if (const auto other = platform::whoElseMayChange(at, {0}, platform::ActsOn::contents)) return {"", changed(at, *other)};
-        if (link.empty()) return {*found, ""};
-        if (at.substr(at.rfind('/') + 1) == name) return {at, ""};
-        return {"", changed("the link " + link + ", which leads to " + at, linkWhy)};
+        const auto other = platform::whoElseMayChange(*found, {0}, platform::ActsOn::followed);
+        if (!other) return {*found, ""};
+        if (const auto real = realPath(*found); real && real->substr(real->rfind('/') + 1) == name &&
+                                                 !platform::whoElseMayChange(*real, {0}, platform::ActsOn::followed))
+            return {*real, ""};
+        return {"", "another user could change " + *found + ", which the command would run, before it is pasted: " + *other};
     }
     std::string why = " (the command names it by the path where it is found)";
     if (name == "runuser") why = " (root's command runs through runuser --pty, which gives it a terminal of its own and nothing of root's)";
@@ -226,13 +210,14 @@ void reportRunningAsOwner(const CommandLine& line) {
         return found.path;
     };
     // The command starts in /, not in the runner's folder, below which the
-    // user's code could open what is closed to it by a relative path. Once
-    // the user's uid is taken, keyctl gives that code a session keyring of
-    // its own, empty: runuser's and sudo's sessions may keep the runner's,
-    // or one with root's user keyring linked into it.
+    // user's code could open what is closed to it by a relative path. keyctl
+    // gives it a session keyring of its own, new and empty, before the
+    // user's uid is taken: runuser's and sudo's sessions may keep the
+    // runner's, or make one that holds root's user keyring, and that user
+    // could trace a process of its uid that still held either.
     std::string through, env = " env";
     command = " (cd / && exec";
-    auto sessionOfItsOwn = [&] {
+    auto newSession = [&] {
         const std::string keyctl = tool("keyctl");
         add(keyctl, "the path " + keyctl);
         command += " session -";
@@ -245,7 +230,6 @@ void reportRunningAsOwner(const CommandLine& line) {
         command += " -i";
         add(setpriv, "the path " + setpriv);
         command += " --reuid=" + uid + " --regid=" + std::to_string(owner->gid) + " --clear-groups";
-        sessionOfItsOwn();
         env.clear();
         add(envPath, "the path " + envPath);
     };
@@ -264,25 +248,27 @@ void reportRunningAsOwner(const CommandLine& line) {
         const std::string runuser = tool("runuser"), envPath = tool("env");
         add(envPath, "the path " + envPath);
         command += " -i";
+        newSession();
         add(runuser, "the path " + runuser);
         command += " --pty -u";
         add(name, "the user name " + name);
         command += " --";
         if (owner->name.empty()) asUid();
         else {
-            sessionOfItsOwn();
             env.clear();
             add(envPath, "the path " + envPath);
         }
     } else {
         // sudo runs it only for whom it gives that right: setpriv needs root's.
+        // What sudo's env_reset keeps of the runner's environment env -i drops.
         through = " through sudo, which needs the right to run commands as " + (owner->name.empty() ? "root" : owner->name);
+        newSession();
         command += " sudo";
         if (owner->name.empty()) asUid();
         else {
             command += " -u";
             add(owner->name, "the user name " + owner->name);
-            sessionOfItsOwn();
+            env = " env -i";
         }
     }
     if (!missing.empty()) return none(missing);

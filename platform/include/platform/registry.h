@@ -198,9 +198,10 @@ PLATFORM_API bool uidMapTellsNothing();
 PLATFORM_API bool userMayUse(const RegistryReport::User& user, const std::string& path, int mode);
 
 // What a command pasted from a message acts on: the last part of its path
-// itself (rm, chown -h), what that part leads to (chmod), or what that holds
-// too (a program run).
-enum class ActsOn { entry, target, contents };
+// itself (rm), what that part leads to (chmod), or what that holds too (a
+// program run by its real path); or a program run by a path that may pass
+// through links, followed as the system follows them.
+enum class ActsOn { entry, target, contents, followed };
 
 // Who but root and `trusted` could change what the absolute `path` leads to
 // between a message that names it and a command pasted from it: replace a
@@ -211,7 +212,9 @@ enum class ActsOn { entry, target, contents };
 // on the way counts: it may lead elsewhere). Says the first such part ("the
 // folder /home/u belongs to uid 1000 (u)"); nothing where no one could. What
 // cannot be looked at is said too: who could change it cannot be told. ACLs
-// are not read.
+// are not read. For ActsOn::followed, each link met is followed, part by
+// part, and every folder and link on the way judged so, then the file, and
+// a script's interpreter (#!) in turn.
 PLATFORM_API std::optional<std::string> whoElseMayChange(const std::string& path, const std::vector<uid_t>& trusted,
                                                          ActsOn acts);
 
