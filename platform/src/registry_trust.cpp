@@ -208,8 +208,9 @@ std::optional<std::string> forRoot(const std::string& path, RootCommand command)
 // another folder.
 std::optional<std::string> chmodGoW(const struct stat& st, const std::string& path) {
     if (st.st_uid == ::geteuid()) {
-        if (const auto chmod = commandOn("chmod go-w", path)) return *chmod;
-        return "take the right to write it from its group and others (" + noCommandFor(path) + ")";
+        const std::string real = realPath(path).value_or(path);  // names it wherever it is pasted
+        if (const auto chmod = commandOn("chmod go-w", real)) return *chmod;
+        return "take the right to write it from its group and others (" + noCommandFor(real) + ")";
     }
     const auto real = forRoot(path, RootCommand::changesMode);
     if (!real) return std::nullopt;
@@ -217,24 +218,32 @@ std::optional<std::string> chmodGoW(const struct stat& st, const std::string& pa
     return "have root take the right to write it from its group and others (" + noCommandFor(*real) + ")";
 }
 
-// For a file that others may write, a copy of it put in its place with its
-// mode less their right to write: a new file, which no descriptor that one
-// of them holds open on the old one reaches, as it would after a chmod.
-// mktemp names the copy in the file's folder; where a step fails, the copy
-// goes. Root's, where root owns it and we are not root, as forRoot allows a
-// chmod there: none where another could make it act on another file.
+// For a registry file that others may write, a copy of it put in its place,
+// in its group, with its mode less their right to write: a new file, which
+// no descriptor that one of them holds open on the old one reaches, as it
+// would after a chmod; its lines are then to be checked, as any of them may
+// be theirs. mktemp names the copy in the file's folder; head takes no more
+// than a registry may hold; where a step fails, the copy goes. By the real
+// absolute path, which names the file wherever it is pasted. Root's, where
+// root owns it and we are not root, as forRoot allows a chmod there: none
+// where another could make it act on another file. None for a server file,
+// whose code no one can check so.
 std::optional<std::string> copiedGoW(const struct stat& st, const std::string& path) {
+    if (&subject() != &kRegistrySubject) return std::nullopt;
     const bool ours = st.st_uid == ::geteuid();
-    const auto at = ours ? std::optional(path) : forRoot(path, RootCommand::changesMode);
+    const auto at = ours ? realPath(path) : forRoot(path, RootCommand::changesMode);
     if (!at) return std::nullopt;
-    const std::string what = ours ? "put a copy that only you may write in its place"
-                                  : "have root put a copy that only root may write in its place";
+    const std::string what = std::string("others may have written any of its lines: ") +
+                             (ours ? "put a copy that only you may write in its place"
+                                   : "have root put a copy that only root may write in its place") +
+                             ", then check each of them";
     const auto file = shellQuotedPath(*at), temp = shellQuotedPath(*at + ".XXXXXX");
     if (!file || !temp) return what + " (" + noCommandFor(*at) + ")";
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 0755));
-    return what + ": (t=$(mktemp " + *temp + ") || exit; cat " + *file + " >\"$t\" && chmod " + mode + " \"$t\" && mv -f \"$t\" " +
-           *file + " || { rm -f \"$t\"; exit 1; })";
+    return what + ": (t=$(mktemp " + *temp + ") || exit; head -c " + std::to_string(kRegistryMaxBytes + 1) + " " + *file +
+           " >|\"$t\" && chgrp " + groupWord(st.st_gid) + " \"$t\" && chmod " + mode + " \"$t\" && mv -f \"$t\" " + *file +
+           " || { rm -f \"$t\"; exit 1; })";
 }
 
 // The step's thing, as the messages name it.
@@ -678,13 +687,18 @@ std::optional<std::string> whoElseMayRedirect(const std::string& path, const std
         // A script's interpreter runs too: judged the same way.
         char head[256] = {};
         const int fd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        const ssize_t n = fd >= 0 ? ::read(fd, head, sizeof head) : -1;
-        if (fd >= 0) ::close(fd);
+        if (fd < 0) return "cannot read " + part + " to tell whether it is a script: " + reason(errno);
+        const ssize_t n = ::read(fd, head, sizeof head);
+        ::close(fd);
         if (n < 2 || head[0] != '#' || head[1] != '!') break;
+        // Its interpreter alone: what the line gives it besides is not judged.
         const std::string line(head + 2, size_t(n) - 2);
-        const size_t from = line.find_first_not_of(" \t");
-        const std::string interpreter = from == std::string::npos ? "" : line.substr(from, line.find_first_of(" \t\n", from) - from);
-        if (interpreter.empty() || interpreter.front() != '/' || ++links > 40)
+        const size_t from = line.find_first_not_of(" \t"), end = line.find_first_of(" \t\n", from);
+        const std::string interpreter = from == std::string::npos ? "" : line.substr(from, end - from);
+        const size_t more = end == std::string::npos ? end : line.find_first_not_of(" \t", end);
+        if (more != std::string::npos && line[more] != '\n') return part + " is a script whose #! line gives its interpreter arguments";
+        const bool whole = line.find('\n') != std::string::npos || size_t(n) < sizeof head;
+        if (interpreter.empty() || interpreter.front() != '/' || !whole || ++links > 40)
             return part + " is a script whose interpreter cannot be told";
         folder = "/";
         if (::lstat("/", &at) != 0) return "cannot look at /: " + reason(errno);

@@ -341,11 +341,12 @@ void checkEachRow(const std::vector<Row>& rows) {
 }
 
 
-// The remedy for one's own registry at {t}/registry that others may write:
-// a copy with `mode` in its place.
+// The remedy for root's own registry at {t}/registry, in root's group, that
+// others may write: a copy with `mode` in its place, then its lines checked.
 std::string copiedInPlace(const std::string& mode) {
-    return "put a copy that only you may write in its place: (t=$(mktemp '{t}/registry.XXXXXX') || exit; cat '{t}/registry' "
-           ">\"$t\" && chmod " + mode + " \"$t\" && mv -f \"$t\" '{t}/registry' || { rm -f \"$t\"; exit 1; })";
+    return "others may have written any of its lines: put a copy that only you may write in its place, then check each of "
+           "them: (t=$(mktemp '{t}/registry.XXXXXX') || exit; head -c 67108865 '{t}/registry' >|\"$t\" && chgrp root \"$t\" "
+           "&& chmod " + mode + " \"$t\" && mv -f \"$t\" '{t}/registry' || { rm -f \"$t\"; exit 1; })";
 }
 
 TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
@@ -428,7 +429,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "registry";
          },
          "registry: its group may write it", copiedInPlace("0644"), std::nullopt, false, false, "", "",
-         copiedInPlace("0644").substr(copiedInPlace("0644").find(": (") + 2)},
+         copiedInPlace("0644").substr(copiedInPlace("0644").find(": (t=") + 2)},
         // No shell word gives a path that ends in a line break: the remedy says what to do without a command.
         {"a registry that its group may write, its name ending in a line break", root,
          [&](const fs::path& t) {
@@ -436,7 +437,8 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "registry\n";
          },
          "registry\\x0a: its group may write it",
-         "put a copy that only you may write in its place (no command is given, as the path {t}/registry\\x0a " +
+         "others may have written any of its lines: put a copy that only you may write in its place, then check each of "
+         "them (no command is given, as the path {t}/registry\\x0a " +
              std::string(platform::kNoShellWord) + ")"},
         {"a registry that everyone may write", root,
          [&](const fs::path& t) {
@@ -766,14 +768,14 @@ struct RootRow {
 };
 
 // Root's commands as the refusal `err` gives them: "have root run C",
-// "have root ... in its place: C" (to the end of the line), or each "(C)"
+// "have root ..., then check each of them: C" (to the end of the line), or each "(C)"
 // after "have root", up to ", or".
 std::vector<std::string> rootsCommands(const std::string& err) {
     std::vector<std::string> given;
     for (size_t at = 0; (at = err.find("have root", at)) != std::string::npos; ++at) {
         const std::string line = err.substr(at, err.find('\n', at) - at);
-        if (const size_t placed = line.find(" in its place: "); placed != std::string::npos) {
-            given.push_back(line.substr(placed + 15));
+        if (const size_t placed = line.find(", then check each of them: "); placed != std::string::npos) {
+            given.push_back(line.substr(placed + 28));
             continue;
         }
         const std::string part = line.substr(0, line.find(','));
@@ -1016,9 +1018,10 @@ TEST(RegistryTrust, ALinkPlantedBeforeItsFolderIsClosedTakesNoCommandOfRootsToAn
 
 // A file that others may write is put right with a copy in its place, not a
 // chmod, which would leave a writer that holds it open writing: the user's
-// own registry that everyone may write, which another holds open, and
-// root's, which the user holds open. Once the copy is in place, what the
-// holder writes reaches no registry, and the user's lookup works.
+// own registry that everyone may write, which another holds open (also named
+// from its folder, the command pasted elsewhere), and root's, which the user
+// holds open. Once the copy is in place, in the file's group, what the holder
+// writes reaches no registry, and the user's lookup works.
 TEST(RegistryTrust, AFileThatOthersMayWriteIsPutRightWhereNoHeldDescriptorWritesIt) {
     if (const std::string why = ddsupport::whyNotRoot("to give files other owners, and to run as other users"); !why.empty())
         GTEST_SKIP() << why;
@@ -1027,24 +1030,35 @@ TEST(RegistryTrust, AFileThatOthersMayWriteIsPutRightWhereNoHeldDescriptorWrites
     const ddsupport::PrivateFolder top("ddhost-held-", 0755, Reach::others), marks("ddhost-held-marks-", 0777, Reach::others);
     if (const std::string why = whyOthersMayChangeTheWayTo(top.path()); !why.empty()) GTEST_SKIP() << why;
     const uid_t u = kNobody, v = kSomeoneElse;
+    const std::string ours = "; others may have written any of its lines: put a copy that only you may write in its place, "
+                             "then check each of them: ";
     const struct {
         const char* name;
         uid_t owner, holder;
-        const char* lead;  // what comes before the command
-    } rows[] = {{"the user's own registry, held by another", u, v, "; put a copy that only you may write in its place: "},
-                {"root's registry, held by the user", 0, u, "; have root put a copy that only root may write in its place: "}};
+        std::string lead;       // what comes before the command
+        bool relative = false;  // named by a path from its folder, and the command pasted elsewhere
+    } rows[] = {{"the user's own registry, held by another", u, v, ours},
+                {"the same, named by a path from its folder", u, v, ours, true},
+                {"root's registry, held by the user", 0, u,
+                 "; others may have written any of its lines: have root put a copy that only root may write in its place, "
+                 "then check each of them: "}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         const auto& row = rows[i];
         SCOPED_TRACE(row.name);
         const fs::path t = top.path() / ("row" + std::to_string(i)), reg = t / "registry";
         folder(t, row.owner, 0755);
         file(reg, row.owner, 0666, kClassId + "\t" + kClassName + "\t" + serverPath() + "\tApartment\n");
-        const ddsupport::ScopedEnv rowRegistry("DD_PLATFORM_REGISTRY", reg.string());
+        const ddsupport::ScopedEnv rowRegistry("DD_PLATFORM_REGISTRY", row.relative ? "registry" : reg.string());
         const std::vector<std::string> lookup = {"--class", kClassName, "info"};
-        const Ran refused = ddhostAs(u, lookup);
+        Ran refused;
+        {
+            std::optional<ddsupport::ScopedWorkingFolder> here;
+            if (row.relative) here.emplace(t.string());
+            refused = ddhostAs(u, lookup);
+        }
         const size_t at = refused.err.find(row.lead);
         ASSERT_NE(at, std::string::npos) << refused.err;
-        const size_t from = at + std::string(row.lead).size();
+        const size_t from = at + row.lead.size();
         const std::string command = refused.err.substr(from, refused.err.find('\n', from) - from);
         const fs::path ready = marks.path() / ("ready" + std::to_string(i)), go = marks.path() / ("go" + std::to_string(i));
         ddsupport::Started holder({"/bin/sh", "-c",
@@ -1061,6 +1075,8 @@ TEST(RegistryTrust, AFileThatOthersMayWriteIsPutRightWhereNoHeldDescriptorWrites
         ASSERT_EQ(::stat(reg.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0644u);
         EXPECT_EQ(st.st_uid, row.owner);
+        EXPECT_EQ(st.st_gid, ddsupport::groupOf(row.owner));
+        const ddsupport::ScopedEnv found_("DD_PLATFORM_REGISTRY", reg.string());
         const Ran found = ddhostAs(u, lookup);
         EXPECT_EQ(found.status, 0) << found.err;
     }
@@ -1693,8 +1709,9 @@ TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
                             .within = {"env", "PATH=" + (paths.path() / "nobody's").string()}});
     // env by a path that passes through what uid 65534 could change: a link
     // in its folder, a link of root's whose target passes through a link of
-    // its, a script of root's whose interpreter lies in its folder. The file
-    // that each leads to is not named env, so that its own path cannot serve.
+    // its, a script of root's whose interpreter lies in its folder, or that
+    // gives its interpreter a file there. The file that each leads to is not
+    // named env, so that its own path cannot serve.
     const fs::path at = fs::canonical(paths.path()), nobodys = at / "nobody's";
     folder(at / "real", 0, 0755);
     fs::copy_file(commandPath("env"), at / "real/env-copy");
@@ -1707,15 +1724,19 @@ TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
     link(at / "root's links/env", "../nobody's/lnk/env-copy", 0);
     folder(at / "scripts", 0, 0755);
     file(at / "scripts/env", 0, 0755, "#!" + (nobodys / "interp").string() + "\n");
-    const std::string inNobodys = ", which the command would run, before it is pasted: the folder ";
-    for (const auto& [bin, folderOfNobodys] : {std::pair{"nobody's links", at / "nobody's links"},
-                                               {"root's links", nobodys},
-                                               {"scripts", nobodys}})
+    folder(at / "arguments", 0, 0755);
+    file(at / "arguments/env", 0, 0755, "#!/bin/sh " + (nobodys / "interp").string() + "\n");
+    const std::string nobodysFolder = " belongs to uid 65534 (nobody)";
+    for (const auto& [bin, why] :
+         {std::pair<std::string, std::string>{"nobody's links", "the folder " + (at / "nobody's links").string() + nobodysFolder},
+          {"root's links", "the folder " + nobodys.string() + nobodysFolder},
+          {"scripts", "the folder " + nobodys.string() + nobodysFolder},
+          {"arguments", (at / "arguments/env").string() + " is a script whose #! line gives its interpreter arguments"}})
         examples.push_back({.runner = 0,
                             .owner = kNobody,
                             .folder = "home",
-                            .noCommand = "nobody: another user could change " + (at / bin / "env").string() + inNobodys +
-                                         folderOfNobodys.string() + " belongs to uid 65534 (nobody)",
+                            .noCommand = "nobody: another user could change " + (at / bin / "env").string() +
+                                         ", which the command would run, before it is pasted: " + why,
                             .within = {"env", "PATH=" + (at / bin).string() + ":" + std::getenv("PATH")}});
     for (const Example& e : examples) {
         SCOPED_TRACE(e.noCommand);
