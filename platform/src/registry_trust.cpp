@@ -6,6 +6,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <climits>
@@ -222,12 +223,16 @@ std::optional<std::string> chmodGoW(const struct stat& st, const std::string& pa
 // in its group, with its mode less their right to write: a new file, which
 // no descriptor that one of them holds open on the old one reaches, as it
 // would after a chmod; its lines are then to be checked, as any of them may
-// be theirs. mktemp names the copy in the file's folder; head takes no more
-// than a registry may hold; where a step fails, the copy goes. By the real
-// absolute path, which names the file wherever it is pasted. Root's, where
-// root owns it and we are not root, as forRoot allows a chmod there: none
-// where another could make it act on another file. None for a server file,
-// whose code no one can check so.
+// be theirs. By the real absolute path, which names the file wherever it is
+// pasted. Ours runs only as us: the file's folder is ours, where we could
+// put a link to another's file before another pasted it. mktemp names the
+// copy in the file's folder; head reads no more than a registry may hold,
+// and a larger file fails; chgrp takes a group that has no name by its
+// number (+GID); where an ACL gave the file's group less than its mask,
+// which the group bits show, the group gets what others get. Where a step
+// fails, the copy goes. Root's, where root owns it and we are not root, as
+// forRoot allows a chmod there: none where another could make it act on
+// another file. None for a server file, whose code no one can check so.
 std::optional<std::string> copiedGoW(const struct stat& st, const std::string& path) {
     if (&subject() != &kRegistrySubject) return std::nullopt;
     const bool ours = st.st_uid == ::geteuid();
@@ -239,10 +244,16 @@ std::optional<std::string> copiedGoW(const struct stat& st, const std::string& p
                              ", then check each of them";
     const auto file = shellQuotedPath(*at), temp = shellQuotedPath(*at + ".XXXXXX");
     if (!file || !temp) return what + " (" + noCommandFor(*at) + ")";
+    mode_t bits = st.st_mode & 0755;
+    if (::getxattr(at->c_str(), "system.posix_acl_access", nullptr, 0) > 0) bits = (bits & 0705) | ((bits & 05) << 3);
     char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 0755));
-    return what + ": (t=$(mktemp " + *temp + ") || exit; head -c " + std::to_string(kRegistryMaxBytes + 1) + " " + *file +
-           " >|\"$t\" && chgrp " + groupWord(st.st_gid) + " \"$t\" && chmod " + mode + " \"$t\" && mv -f \"$t\" " + *file +
+    std::snprintf(mode, sizeof mode, "%04o", unsigned(bits));
+    const group* named = ::getgrgid(st.st_gid);
+    const std::string group = named && named->gr_name && *named->gr_name ? groupWord(st.st_gid) : "+" + std::to_string(st.st_gid);
+    const std::string max = std::to_string(kRegistryMaxBytes);
+    return what + ": (" + (ours ? "[ \"$(id -u)\" = " + std::to_string(st.st_uid) + " ] || exit; " : "") + "t=$(mktemp " + *temp +
+           ") || exit; head -c " + std::to_string(kRegistryMaxBytes + 1) + " " + *file + " >|\"$t\" && [ \"$(wc -c <\"$t\")\" -le " +
+           max + " ] && chgrp " + group + " \"$t\" && chmod " + mode + " \"$t\" && mv -f \"$t\" " + *file +
            " || { rm -f \"$t\"; exit 1; })";
 }
 

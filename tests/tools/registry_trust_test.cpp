@@ -345,8 +345,9 @@ void checkEachRow(const std::vector<Row>& rows) {
 // others may write: a copy with `mode` in its place, then its lines checked.
 std::string copiedInPlace(const std::string& mode) {
     return "others may have written any of its lines: put a copy that only you may write in its place, then check each of "
-           "them: (t=$(mktemp '{t}/registry.XXXXXX') || exit; head -c 67108865 '{t}/registry' >|\"$t\" && chgrp root \"$t\" "
-           "&& chmod " + mode + " \"$t\" && mv -f \"$t\" '{t}/registry' || { rm -f \"$t\"; exit 1; })";
+           "them: ([ \"$(id -u)\" = 0 ] || exit; t=$(mktemp '{t}/registry.XXXXXX') || exit; head -c 67108865 '{t}/registry' "
+           ">|\"$t\" && [ \"$(wc -c <\"$t\")\" -le 67108864 ] && chgrp root \"$t\" && chmod " + mode +
+           " \"$t\" && mv -f \"$t\" '{t}/registry' || { rm -f \"$t\"; exit 1; })";
 }
 
 TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
@@ -429,7 +430,7 @@ TEST(RegistryTrust, ARegistryThatAnotherUserOwnsOrMayChangeIsRefused) {
              return t / "registry";
          },
          "registry: its group may write it", copiedInPlace("0644"), std::nullopt, false, false, "", "",
-         copiedInPlace("0644").substr(copiedInPlace("0644").find(": (t=") + 2)},
+         copiedInPlace("0644").substr(copiedInPlace("0644").find(": ([") + 2)},
         // No shell word gives a path that ends in a line break: the remedy says what to do without a command.
         {"a registry that its group may write, its name ending in a line break", root,
          [&](const fs::path& t) {
@@ -1080,6 +1081,26 @@ TEST(RegistryTrust, AFileThatOthersMayWriteIsPutRightWhereNoHeldDescriptorWrites
         const Ran found = ddhostAs(u, lookup);
         EXPECT_EQ(found.status, 0) << found.err;
     }
+    // The user's own command runs as no one else: pasted by root after the
+    // user put a link to root's secret at the registry's name, it copies
+    // nothing.
+    const fs::path t = top.path() / "linked", reg = t / "registry", secret = top.path() / "secret";
+    folder(t, u, 0755);
+    file(reg, u, 0666, kClassId + "\t" + kClassName + "\t" + serverPath() + "\tApartment\n");
+    file(secret, 0, 0600, "dd-secret-of-root\n");
+    const ddsupport::ScopedEnv linkedRegistry("DD_PLATFORM_REGISTRY", reg.string());
+    const Ran refused = ddhostAs(u, {"--class", kClassName, "info"});
+    const size_t at = refused.err.find(ours);
+    ASSERT_NE(at, std::string::npos) << refused.err;
+    const std::string command = refused.err.substr(at + ours.size(), refused.err.find('\n', at) - at - ours.size());
+    ASSERT_EQ(ddsupport::run({"/bin/sh", "-c", "rm -f -- \"$0\" && ln -s -- \"$1\" \"$0\"", reg.string(), secret.string()}, u).status, 0);
+    EXPECT_NE(ddsupport::run({"/bin/sh", "-c", command}, 0).status, 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(reg.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+    ASSERT_EQ(::stat(secret.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(tree(t).size(), 1u) << "a copy was left";
 }
 
 }  // namespace
