@@ -1751,7 +1751,10 @@ TEST(RegistryTrust, WhereNoCommandWouldWorkTheRefusalSaysWhy) {
     for (const auto& [bin, why] :
          {std::pair<std::string, std::string>{"nobody's links", "the folder " + (at / "nobody's links").string() + nobodysFolder},
           {"root's links", "the folder " + nobodys.string() + nobodysFolder},
-          {"scripts", "the folder " + nobodys.string() + nobodysFolder},
+          // An interpreter's path with a blank is an interpreter and an argument.
+          {"scripts", nobodys.string().find_first_of(" \t") == std::string::npos
+                          ? "the folder " + nobodys.string() + nobodysFolder
+                          : (at / "scripts/env").string() + " is a script whose #! line gives its interpreter arguments"},
           {"arguments", (at / "arguments/env").string() + " is a script whose #! line gives its interpreter arguments"}})
         examples.push_back({.runner = 0,
                             .owner = kNobody,

@@ -52,23 +52,31 @@ int reportFailure(const std::exception_ptr& failure) {
 
 namespace {
 
-// The real path, or for a file that is not there its folder's real path and
-// its name.
-std::optional<std::string> realPath(const std::string& path) {
-    auto real = [](const std::string& p) -> std::optional<std::string> {
-        char* resolved = ::realpath(p.c_str(), nullptr);
-        if (!resolved) return std::nullopt;
-        std::string out = resolved;
-        std::free(resolved);
-        return out;
-    };
-    if (auto full = real(path)) return full;
+// The real path of `path`, resolved whole, where it can be.
+std::optional<std::string> resolved(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return std::nullopt;
+    std::string out = real;
+    std::free(real);
+    return out;
+}
+
+// `path` with its folder's real path and its own last part: a link there
+// stays a link. None where the folder cannot be resolved.
+std::optional<std::string> inRealFolder(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     if (name.empty() || name == "." || name == "..") return std::nullopt;
-    const auto folder = real(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+    const auto folder = resolved(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
     if (!folder) return std::nullopt;
     return (*folder == "/" ? *folder : *folder + "/") + name;
+}
+
+// The real path, or for a file that is not there its folder's real path and
+// its name.
+std::optional<std::string> realPath(const std::string& path) {
+    if (auto full = resolved(path)) return full;
+    return inRealFolder(path);
 }
 
 // The path made absolute, so that it names the same file from any folder.
@@ -83,19 +91,6 @@ std::string absolutePath(const std::string& path) {
         }
     }
     return full;
-}
-
-// `path` with its folder's real path and its own last part: a link there
-// stays a link. None where the folder cannot be resolved.
-std::optional<std::string> inRealFolder(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
-    char* folder = ::realpath(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash).c_str(), nullptr);
-    if (!folder) return std::nullopt;
-    std::string out = folder;
-    std::free(folder);
-    return (out == "/" ? out : out + "/") + name;
 }
 
 // The path by which root's command names the program `name` on PATH, where
