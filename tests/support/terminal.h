@@ -137,7 +137,12 @@ public:
             const std::string pid = e->d_name;
             if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
             std::ifstream stat("/proc/" + pid + "/stat");
-            std::string all((std::istreambuf_iterator<char>(stat)), {});
+            std::string all;
+            try {
+                all.assign(std::istreambuf_iterator<char>(stat), {});
+            } catch (const std::ios_base::failure&) {
+                continue;  // the process ended while it was read
+            }
             const size_t close = all.rfind(')');
             if (close == std::string::npos) continue;
             std::istringstream fields(all.substr(close + 1));
